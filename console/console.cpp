@@ -1,0 +1,144 @@
+#include "console/console.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "console/input.h"
+#include "console/output.h"
+
+namespace console {
+
+namespace {
+
+const char* program = "";
+OutputBuffer standard_output{STDOUT_FILENO};
+
+// No program holds more than four blocks at once (the four cells of charrotate).
+std::array<void*, 4> obtained{};
+
+void write_to_standard_error(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = ::write(STDERR_FILENO, text.data(), text.size());
+        if (count <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+}
+
+void release_all() {
+    for (void*& block : obtained) {
+        std::free(block);
+        block = nullptr;
+    }
+}
+
+// Ends the run on a failure: "program: reason" or "program: reason: cause" on standard error,
+// every block released.
+[[noreturn]] void fail(std::string_view reason, std::string_view cause = {}) {
+    release_all();
+    for (std::string_view part : {std::string_view(program), std::string_view(": "), reason}) {
+        write_to_standard_error(part);
+    }
+    if (!cause.empty()) {
+        write_to_standard_error(": ");
+        write_to_standard_error(cause);
+    }
+    write_to_standard_error("\n");
+    std::exit(EXIT_FAILURE);
+}
+
+[[noreturn]] void fail_to_write() {
+    fail("cannot write standard output", std::strerror(standard_output.error()));
+}
+
+void flush_before_waiting() {
+    if (!standard_output.flush()) fail_to_write();
+}
+
+TokenReader standard_input{STDIN_FILENO, flush_before_waiting};
+
+[[noreturn]] void fail_to_obtain(int count, std::string_view element) {
+    // "cannot obtain memory for " + count + element + "s" fits in 64 bytes.
+    char reason[64] = "cannot obtain memory for ";
+    char* end = reason + std::strlen(reason);
+    end = std::to_chars(end, reason + sizeof reason, count).ptr;
+    *end++ = ' ';
+    end = std::copy(element.begin(), element.end(), end);
+    if (count != 1) *end++ = 's';
+    // Whatever was written before the failure still goes out, but nothing after it.
+    standard_output.flush();
+    fail(std::string_view(reason, static_cast<std::size_t>(end - reason)));
+}
+
+void* obtain(std::size_t bytes, int count, std::string_view element) {
+    void* const block = std::calloc(bytes, 1);
+    if (block == nullptr) {
+        if (count > 0) fail_to_obtain(count, element);
+        return nullptr;
+    }
+    for (void*& slot : obtained) {
+        if (slot == nullptr) {
+            slot = block;
+            return block;
+        }
+    }
+    std::abort();  // more blocks than any program holds
+}
+
+}  // namespace
+
+void start(const char* program_name) noexcept { program = program_name; }
+
+void write(std::string_view text) noexcept { standard_output.write(text); }
+void write_character(char value) noexcept { standard_output.write_character(value); }
+void write_integer(int value) noexcept { standard_output.write_integer(value); }
+
+int read_integer() noexcept { return standard_input.read_integer(); }
+char read_character() noexcept { return standard_input.read_character(); }
+
+std::size_t integer_sequence_bytes(int count) noexcept {
+    const auto elements = static_cast<std::size_t>(count);
+    constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
+    return elements > largest / sizeof(int) ? largest : elements * sizeof(int);
+}
+
+std::size_t character_sequence_bytes(int count) noexcept { return static_cast<std::size_t>(count); }
+
+int* obtain_integers(int count) noexcept {
+    return static_cast<int*>(obtain(integer_sequence_bytes(count), count, "integer"));
+}
+
+char* obtain_characters(int count) noexcept {
+    return static_cast<char*>(obtain(character_sequence_bytes(count), count, "character"));
+}
+
+void read_integers(int* sequence, int count) noexcept {
+    for (int index = 0; index < count && !standard_input.ended(); ++index) {
+        sequence[index] = standard_input.read_integer();
+    }
+}
+
+void read_characters(char* sequence, int count) noexcept {
+    for (int index = 0; index < count && !standard_input.ended(); ++index) {
+        sequence[index] = standard_input.read_character();
+    }
+}
+
+void release(void* block) noexcept {
+    for (void*& slot : obtained) {
+        if (slot == block) slot = nullptr;
+    }
+    std::free(block);
+}
+
+int finish() noexcept {
+    if (!standard_output.flush()) fail_to_write();
+    return EXIT_SUCCESS;
+}
+
+}  // namespace console

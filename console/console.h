@@ -1,0 +1,49 @@
+#pragma once
+
+// What every program of the suite shares: one dialogue on standard input and standard output,
+// the heap sequences sized by a count read first, and the end of the run.
+//
+// Everything written is collected in an output buffer, which is handed to standard output
+// before the program waits for input (so each prompt is on the terminal first) and at the end
+// of the run. A run that cannot obtain a block or cannot write standard output says so on
+// standard error, releases its blocks and ends with exit status 1.
+
+#include <cstddef>
+#include <string_view>
+
+namespace console {
+
+// Names the program in its messages; called first of all.
+void start(const char* program_name) noexcept;
+
+void write(std::string_view text) noexcept;
+void write_character(char value) noexcept;
+void write_integer(int value) noexcept;
+
+// The token readers of the input rules (see TokenReader).
+int read_integer() noexcept;
+char read_character() noexcept;
+
+// Block sizes of the heap sequences. The count is taken as an unsigned size, so a negative
+// count asks for more than any heap holds; a product that does not fit asks for the largest
+// size, so that the request fails instead of returning a short block.
+std::size_t integer_sequence_bytes(int count) noexcept;
+std::size_t character_sequence_bytes(int count) noexcept;
+
+// A zero-filled block of exactly count elements. For a count of zero or below it may be
+// null, and is never touched. A count above zero that cannot be had ends the run.
+int* obtain_integers(int count) noexcept;
+char* obtain_characters(int count) noexcept;
+
+// Fill the first count elements of a sequence, one token each, and stop as soon as input has
+// ended: the rest of the zero-filled block already holds what the reads would give.
+void read_integers(int* sequence, int count) noexcept;
+void read_characters(char* sequence, int count) noexcept;
+
+// Releasing a sequence that got no block does nothing.
+void release(void* block) noexcept;
+
+// Hands the rest of the output to standard output; the exit status of the run.
+int finish() noexcept;
+
+}  // namespace console

@@ -1,0 +1,54 @@
+#include "console/output.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+namespace console {
+
+bool OutputBuffer::flush() noexcept {
+    std::size_t written = 0;
+    while (error_ == 0 && written < length_) {
+        const ssize_t count = ::write(fd_, buffer_ + written, length_ - written);
+        if (count > 0) {
+            written += static_cast<std::size_t>(count);
+        } else if (count == 0) {
+            error_ = EIO;
+        } else if (errno != EINTR) {
+            error_ = errno;
+        }
+    }
+    length_ = 0;
+    return error_ == 0;
+}
+
+void OutputBuffer::make_room(std::size_t count) noexcept {
+    if (block_size - length_ < count) flush();
+}
+
+void OutputBuffer::write(std::string_view text) noexcept {
+    while (!text.empty()) {
+        make_room(1);
+        const std::size_t count = std::min(text.size(), block_size - length_);
+        std::memcpy(buffer_ + length_, text.data(), count);
+        length_ += count;
+        text.remove_prefix(count);
+    }
+}
+
+void OutputBuffer::write_character(char value) noexcept {
+    make_room(1);
+    buffer_[length_++] = value;
+}
+
+void OutputBuffer::write_integer(int value) noexcept {
+    make_room(longest_integer);
+    char* const start = buffer_ + length_;
+    length_ +=
+        static_cast<std::size_t>(std::to_chars(start, start + longest_integer, value).ptr - start);
+}
+
+}  // namespace console

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogue.h"
+
+namespace {
+
+const std::string program = CHARROTATE;
+const std::string prompts = "C1: C2: C3: C4: Direction: ";
+
+std::string run_of(const char* direction, const char* count, const char* cells) {
+    std::string output = prompts;
+    output.append("num: \nAfter rotating ").append(direction).append(" ").append(count);
+    output.append(" times-\n");
+    for (const char* label : {"C1: ", "C2: ", "C3: ", "C4: "}) {
+        output.append(label).push_back(*cells++);
+        output.push_back('\n');
+    }
+    return output;
+}
+
+const std::string refused = prompts + "Invalid direction, it should just be L or R.\n";
+
+struct DialogueCase {
+    const char* name;
+    std::string input;
+    std::string output;
+};
+
+void PrintTo(const DialogueCase& test, std::ostream* out) { *out << test.name; }
+
+class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
+
+TEST_P(Dialogue, PipedInput) {
+    const Outcome outcome = run_piped(program, GetParam().input);
+    EXPECT_EQ(outcome.output, GetParam().output);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charrotate, Dialogue,
+    ::testing::Values(
+        DialogueCase{"Left", "a\nb\nc\nd\nL\n1\n", run_of("left", "1", "bcda")},
+        DialogueCase{"RightLowerCase", "a\nb\nc\nd\nr\n1\n", run_of("right", "1", "dabc")},
+        DialogueCase{"RightUpperCase", "a b c d R 1\n", run_of("right", "1", "dabc")},
+        DialogueCase{"WrongLetter", "a\nb\nc\nd\nx\n5\n", refused},
+        DialogueCase{"DigitAsDirection", "abcd1", refused},
+        DialogueCase{"SeveralCharactersOnOneLine", "abcd\nL\n2\n", run_of("left", "2", "cdab")},
+        DialogueCase{"WholeDialogueOnOneLine", "abcdL3\n", run_of("left", "3", "dabc")},
+        DialogueCase{"CountZero", "abcdR0", run_of("right", "0", "abcd")},
+        DialogueCase{"CountNegative", "abcdR-2", run_of("right", "-2", "abcd")},
+        DialogueCase{"CountAboveFour", "abcdl6", run_of("left", "6", "cdab")},
+        DialogueCase{"CountWithSignAndZeros", "abcdl+003", run_of("left", "3", "dabc")},
+        DialogueCase{"CountSaturates", "abcdr-99999999999", run_of("right", "-2147483648", "abcd")},
+        DialogueCase{"EqualCharacters", "aabbL1", run_of("left", "1", "abba")},
+        DialogueCase{"DirectionAsWordRight", "abcd\nRight\n", run_of("right", "0", "abcd")},
+        DialogueCase{"DirectionAsWordLeft", "abcdLeft 3\n", run_of("left", "0", "abcd")},
+        DialogueCase{"DirectionAsWordUp", "abcd up 2\n", refused},
+        DialogueCase{"InputEndsBeforeTheCount", "abcdL", run_of("left", "0", "abcd")},
+        DialogueCase{"InputEndsBeforeTheDirection", "abcd", refused},
+        DialogueCase{"NoInputAtAll", "", refused}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(Charrotate, InputEndsAmongTheCells) {
+    const Outcome outcome = run_piped(program, "ab");
+    EXPECT_EQ(outcome.output, refused);
+    EXPECT_EQ(outcome.status, 0);
+}
+
+TEST(Charrotate, OnTerminal) {
+    EXPECT_TRUE(converse_on_terminal(program, {{"C1: ", "a\n"},
+                                               {"a\r\nC2: ", "b\n"},
+                                               {"b\r\nC3: ", "cd\n"},
+                                               {"cd\r\nC4: Direction: ", "l\n"},
+                                               {"l\r\nnum: ", "5\n"},
+                                               {"5\r\n\r\nAfter rotating left 5 times-\r\n"
+                                                "C1: b\r\nC2: c\r\nC3: d\r\nC4: a\r\n",
+                                                ""}}));
+}
+
+TEST(Charrotate, UnwritableOutput) {
+    const Outcome outcome = run_piped(program, "abcdL1\n", {.output_to_full_device = true});
+    EXPECT_EQ(outcome.errors,
+              "charrotate: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+TEST(Charrotate, NoMemoryForTheCells) {
+    if (runs_under_launcher() || built_with_sanitizers()) {
+        GTEST_SKIP() << "needs the program alone in a small address space";
+    }
+    // The smallest data segment in which the program loads at all leaves no room for a heap:
+    // failing to load shows as exit status 127 or a signal.
+    Outcome outcome{};
+    for (std::size_t limit = 64 << 10; limit < 16 << 20; limit += 4 << 10) {
+        outcome = run_piped(program, "abcdL1\n", {.data_limit = limit});
+        if (outcome.status < 127) break;
+    }
+    EXPECT_EQ(outcome.errors, "charrotate: cannot obtain memory for 1 character\n");
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstddef>
+#include <limits>
+
+namespace {
+
+constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
+
+TEST(Console, IntegerSequenceBytes) {
+    EXPECT_EQ(console::integer_sequence_bytes(0), 0u);
+    EXPECT_EQ(console::integer_sequence_bytes(1), 4u);
+    EXPECT_EQ(console::integer_sequence_bytes(100000000), 400000000u);
+    EXPECT_EQ(console::integer_sequence_bytes(INT_MAX), std::size_t{INT_MAX} * 4);
+    // A negative count taken as an unsigned size overflows the product: the largest size.
+    EXPECT_EQ(console::integer_sequence_bytes(-1), largest);
+    EXPECT_EQ(console::integer_sequence_bytes(INT_MIN), largest);
+}
+
+TEST(Console, CharacterSequenceBytes) {
+    EXPECT_EQ(console::character_sequence_bytes(0), 0u);
+    EXPECT_EQ(console::character_sequence_bytes(5), 5u);
+    EXPECT_EQ(console::character_sequence_bytes(-1), largest);
+    EXPECT_EQ(console::character_sequence_bytes(-3), largest - 2);
+}
+
+TEST(Console, BlocksAreZeroFilledAndNegativeCountsGetNone) {
+    int* const integers = console::obtain_integers(1000);
+    char* const characters = console::obtain_characters(1000);
+    ASSERT_NE(integers, nullptr);
+    ASSERT_NE(characters, nullptr);
+    for (int index = 0; index < 1000; ++index) {
+        EXPECT_EQ(integers[index], 0);
+        EXPECT_EQ(characters[index], '\0');
+    }
+    EXPECT_EQ(console::obtain_integers(-1), nullptr);
+    EXPECT_EQ(console::obtain_characters(-3), nullptr);
+    console::release(integers);
+    console::release(characters);
+    console::release(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+// Runs a built program as a user would: with its input piped in, or on a pseudo-terminal where
+// a person answers each prompt once it is shown.
+//
+// DIALOGUE_LAUNCHER, when set, is a command that every program is run under (valgrind, say),
+// split at blanks.
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Outcome {
+    std::string output;  // standard output, byte for byte
+    std::string errors;  // standard error
+    int status;          // the exit status, or 128 plus the signal that ended the program
+};
+
+struct RunOptions {
+    // Limits of the program's address space and of its data segment in bytes, 0 for none.
+    std::size_t address_space_limit = 0;
+    std::size_t data_limit = 0;
+    // Standard output goes to /dev/full, where every write fails.
+    bool output_to_full_device = false;
+};
+
+Outcome run_piped(const std::string& program, std::string_view input, RunOptions options = {});
+
+// True when programs run under DIALOGUE_LAUNCHER; such runs need their own address space.
+bool runs_under_launcher();
+// True when this build has the sanitizers, which reserve a large address space at start.
+bool built_with_sanitizers();
+
+// One step of a terminal dialogue: what the screen shows next, then what the person types.
+struct Exchange {
+    std::string shows;
+    std::string types;
+};
+
+// Runs program on a pseudo-terminal. For each exchange it waits until the screen shows the
+// expected text (echoed input and all, with the terminal's \r\n line ends) and only then
+// types. Fails when the screen shows anything else, or when the text does not appear because
+// the program waits for input with its prompt still unwritten. After the last exchange the
+// program must end with exit status 0 and show nothing more.
+::testing::AssertionResult converse_on_terminal(const std::string& program,
+                                                const std::vector<Exchange>& exchanges);
