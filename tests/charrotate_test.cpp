@@ -22,22 +22,9 @@ std::string run_of(const char* direction, const char* count, const char* cells) 
 
 const std::string refused = prompts + "Invalid direction, it should just be L or R.\n";
 
-struct DialogueCase {
-    const char* name;
-    std::string input;
-    std::string output;
-};
-
-void PrintTo(const DialogueCase& test, std::ostream* out) { *out << test.name; }
-
 class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
 
-TEST_P(Dialogue, PipedInput) {
-    const Outcome outcome = run_piped(program, GetParam().input);
-    EXPECT_EQ(outcome.output, GetParam().output);
-    EXPECT_EQ(outcome.errors, "");
-    EXPECT_EQ(outcome.status, 0);
-}
+TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Charrotate, Dialogue,
@@ -60,14 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"DirectionAsWordUp", "abcd up 2\n", refused},
         DialogueCase{"InputEndsBeforeTheCount", "abcdL", run_of("left", "0", "abcd")},
         DialogueCase{"InputEndsBeforeTheDirection", "abcd", refused},
+        DialogueCase{"InputEndsAmongTheCells", "ab", refused},
         DialogueCase{"NoInputAtAll", "", refused}),
-    [](const auto& test) { return test.param.name; });
-
-TEST(Charrotate, InputEndsAmongTheCells) {
-    const Outcome outcome = run_piped(program, "ab");
-    EXPECT_EQ(outcome.output, refused);
-    EXPECT_EQ(outcome.status, 0);
-}
+    dialogue_name);
 
 TEST(Charrotate, OnTerminal) {
     EXPECT_TRUE(converse_on_terminal(program, {{"C1: ", "a\n"},
@@ -88,9 +70,7 @@ TEST(Charrotate, UnwritableOutput) {
 }
 
 TEST(Charrotate, NoMemoryForTheCells) {
-    if (runs_under_launcher() || built_with_sanitizers()) {
-        GTEST_SKIP() << "needs the program alone in a small address space";
-    }
+    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
     // The smallest data segment in which the program loads at all leaves no room for a heap:
     // failing to load shows as exit status 127 or a signal.
     Outcome outcome{};

@@ -27,6 +27,8 @@ std::vector<std::string> command_line(const std::string& program) {
     return words;
 }
 
+bool runs_under_launcher() { return std::getenv("DIALOGUE_LAUNCHER") != nullptr; }
+
 [[noreturn]] void exec_program(const std::string& program) {
     const std::vector<std::string> words = command_line(program);
     std::vector<char*> arguments;
@@ -75,16 +77,52 @@ void exchange_over_pipes(int to_input, int from_output, int from_errors, std::st
     if (to_input >= 0) close(to_input);
 }
 
+// With allocator_may_return_null the sanitizers warn on standard error of every request that
+// gets no block, the deliberate largest-block requests of negative counts too. The warning is
+// no output of the program's own.
+void drop_sanitizer_warnings(std::string& errors) {
+#if defined(__SANITIZE_ADDRESS__)
+    std::string kept;
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("==WARNING: AddressSanitizer failed to allocate 0x") == std::string::npos) {
+            kept += line + "\n";
+        }
+    }
+    errors = kept;
+#else
+    static_cast<void>(errors);
+#endif
+}
+
 }  // namespace
 
-bool runs_under_launcher() { return std::getenv("DIALOGUE_LAUNCHER") != nullptr; }
-
-bool built_with_sanitizers() {
+bool address_space_can_be_limited() {
 #if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
     return false;
+#else
+    return !runs_under_launcher();
 #endif
+}
+
+void PrintTo(const DialogueCase& dialogue, std::ostream* out) { *out << dialogue.name; }
+
+std::string dialogue_name(const ::testing::TestParamInfo<DialogueCase>& dialogue) {
+    return dialogue.param.name;
+}
+
+void expect_piped_dialogue(const std::string& program, const DialogueCase& dialogue) {
+    const Outcome outcome = run_piped(program, dialogue.input);
+    EXPECT_EQ(outcome.output, dialogue.output);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+void expect_unwritable_output_reported(const std::string& program, std::string_view input) {
+    const Outcome outcome = run_piped(program, input, {.output_to_full_device = true});
+    const std::string name = program.substr(program.rfind('/') + 1);
+    EXPECT_EQ(outcome.errors, name + ": cannot write standard output: No space left on device\n");
+    EXPECT_EQ(outcome.status, 1);
 }
 
 Outcome run_piped(const std::string& program, std::string_view input, RunOptions options) {
@@ -115,6 +153,7 @@ Outcome run_piped(const std::string& program, std::string_view input, RunOptions
     Outcome outcome{};
     exchange_over_pipes(input_pipe[1], output_pipe[0], error_pipe[0], input, outcome);
     outcome.status = exit_status(child);
+    drop_sanitizer_warnings(outcome.errors);
     return outcome;
 }
 

@@ -30,10 +30,25 @@ struct RunOptions {
 
 Outcome run_piped(const std::string& program, std::string_view input, RunOptions options = {});
 
-// True when programs run under DIALOGUE_LAUNCHER; such runs need their own address space.
-bool runs_under_launcher();
-// True when this build has the sanitizers, which reserve a large address space at start.
-bool built_with_sanitizers();
+// False when programs run under DIALOGUE_LAUNCHER or with the sanitizers: both need a large
+// address space of their own.
+bool address_space_can_be_limited();
+
+// One row of a table of piped dialogues.
+struct DialogueCase {
+    const char* name;
+    std::string input;
+    std::string output;
+};
+void PrintTo(const DialogueCase& dialogue, std::ostream* out);
+std::string dialogue_name(const ::testing::TestParamInfo<DialogueCase>& dialogue);
+
+// The program, given the case's input through a pipe, writes exactly the case's output,
+// nothing on standard error, and ends with exit status 0.
+void expect_piped_dialogue(const std::string& program, const DialogueCase& dialogue);
+
+// The program, with standard output on /dev/full, reports that and ends with exit status 1.
+void expect_unwritable_output_reported(const std::string& program, std::string_view input);
 
 // One step of a terminal dialogue: what the screen shows next, then what the person types.
 struct Exchange {

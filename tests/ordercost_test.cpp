@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogue.h"
+
+namespace {
+
+const std::string program = ORDERCOST;
+const std::string prompts = "Number of items: Unit Price: Available: Required: \n";
+
+std::string results(const std::string& remaining, const std::string& total) {
+    return prompts + "Remaining: " + remaining + "\nTotal Cost of order: " + total + "\n";
+}
+
+class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
+
+TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ordercost, Dialogue,
+    ::testing::Values(
+        DialogueCase{"ShortAndCoveredItem", "2\n5 2\n3 10\n7 4\n", results("4 0 ", "20")},
+        DialogueCase{"ExactMatch", "1\n9\n6\n6\n", results("0 ", "0")},
+        DialogueCase{"NoItems", "0\n", results("", "0")},
+        DialogueCase{"NegativeCount", "-3\n1 2 3\n", results("", "0")},
+        DialogueCase{"NegativePrice", "1\n-5\n1\n3\n", results("2 ", "-10")},
+        DialogueCase{"NegativeAvailable", "1\n4\n-3\n2\n", results("5 ", "20")},
+        DialogueCase{"NegativeRequired", "1\n7\n0\n-4\n", results("0 ", "0")},
+        DialogueCase{"AllOnOneLine", "2 5 2 3 10 7 4\n", results("4 0 ", "20")},
+        DialogueCase{"ProductWraps", "1 65536 0 65536", results("65536 ", "0")},
+        DialogueCase{"ShortfallWraps", "1 1 -1 2147483647", results("-2147483648 ", "-2147483648")},
+        DialogueCase{"SumWraps", "2 1 1 0 0 2147483647 1", results("2147483647 1 ", "-2147483648")},
+        // What input leaves out reads as 0: required 7 and 0 against available 3 and 0.
+        DialogueCase{"InputEndsInsideRequired", "2 5 2 3 0 7", results("4 0 ", "20")},
+        DialogueCase{"InputEndsInsidePrices", "2 5", results("0 0 ", "0")},
+        DialogueCase{"NoInputAtAll", "", results("", "0")}),
+    dialogue_name);
+
+TEST(Ordercost, OnTerminal) {
+    EXPECT_TRUE(converse_on_terminal(program, {{"Number of items: ", "2\n"},
+                                               {"2\r\nUnit Price: ", "5 2 3\n"},
+                                               {"5 2 3\r\nAvailable: ", "10\n"},
+                                               {"10\r\nRequired: ", "7\n"},
+                                               {"7\r\n", "4\n"},
+                                               {"4\r\n\r\nRemaining: 4 0 \r\n"
+                                                "Total Cost of order: 20\r\n",
+                                                ""}}));
+}
+
+TEST(Ordercost, UnwritableOutput) { expect_unwritable_output_reported(program, "1 1 1 1"); }
+
+TEST(Ordercost, NoMemoryForAColumn) {
+    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
+    // 100000000 items: no column fits; 20000000 items: the first of 80 MB fits, the second
+    // does not, and the first is released.
+    for (const char* count : {"100000000", "20000000"}) {
+        const Outcome outcome = run_piped(program, count, {.address_space_limit = 200 << 20});
+        EXPECT_EQ(outcome.output, "Number of items: ");
+        EXPECT_EQ(outcome.errors,
+                  std::string("ordercost: cannot obtain memory for ") + count + " integers\n");
+        EXPECT_EQ(outcome.status, 1);
+    }
+}
+
+}  // namespace

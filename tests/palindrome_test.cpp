@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogue.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string program = PALINDROME;
+const std::string palindrome = "Enter Size: Enter Sequence: Palindrome\n";
+const std::string not_palindrome = "Enter Size: Enter Sequence: Not Palindrome\n";
+
+class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
+
+TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Palindrome, Dialogue,
+    ::testing::Values(DialogueCase{"OddLength", "5\nradar\n", palindrome},
+                      DialogueCase{"EvenLength", "4\nabba\n", palindrome},
+                      DialogueCase{"MiddlePairDiffers", "4\nabxa\n", not_palindrome},
+                      DialogueCase{"InnerPairDiffers", "5\nrador\n", not_palindrome},
+                      DialogueCase{"OuterPairDiffers", "5\nabxbd\n", not_palindrome},
+                      DialogueCase{"CaseDiffers", "2\naA\n", not_palindrome},
+                      DialogueCase{"CaseDiffersOddLength", "3\nAba\n", not_palindrome},
+                      DialogueCase{"SizeZero", "0\n", palindrome},
+                      DialogueCase{"SizeOne", "1\nq\n", palindrome},
+                      DialogueCase{"SizeNegative", "-3\nabc\n", palindrome},
+                      DialogueCase{"BlanksBetweenCharacters", "3\nx y\tx\n", palindrome},
+                      DialogueCase{"OneCharacterPerLine", "3\nx\ny\nx\n", palindrome},
+                      DialogueCase{"MoreCharactersThanSize", "2\nabba\n", not_palindrome},
+                      DialogueCase{"RestOfLineIgnored", "3 abax", palindrome},
+                      DialogueCase{"Digits", "3 121", palindrome},
+                      DialogueCase{"Punctuation", "2 !?", not_palindrome},
+                      DialogueCase{"TwoByteLetterIsTwoPositions", "5 \xc3\xa9x\xc3\xa9",
+                                   not_palindrome},
+                      DialogueCase{"TwoByteLetterMirrored", "4 \xc3\xa9\xa9\xc3", palindrome},
+                      // The positions that input leaves out hold the byte 0.
+                      DialogueCase{"InputEndsInsideTheSequence", "3 a", not_palindrome},
+                      DialogueCase{"CutShortMirrorOfZeros", "3 \0"s, palindrome},
+                      DialogueCase{"NoInputAtAll", "", palindrome}),
+    dialogue_name);
+
+TEST(Palindrome, OnTerminal) {
+    EXPECT_TRUE(converse_on_terminal(program, {{"Enter Size: ", "5\n"},
+                                               {"5\r\nEnter Sequence: ", "ra d\n"},
+                                               {"ra d\r\n", "ar\n"},
+                                               {"ar\r\nPalindrome\r\n", ""}}));
+}
+
+TEST(Palindrome, UnwritableOutput) { expect_unwritable_output_reported(program, "1 a"); }
+
+TEST(Palindrome, NoMemoryForTheSequence) {
+    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
+    const Outcome outcome = run_piped(program, "1000000000 ab", {.address_space_limit = 200 << 20});
+    EXPECT_EQ(outcome.output, "Enter Size: ");
+    EXPECT_EQ(outcome.errors, "palindrome: cannot obtain memory for 1000000000 characters\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogue.h"
+
+namespace {
+
+const std::string program = SEQSEARCH;
+const std::string prompts = "Enter Size of A: Enter A: Enter Size of B: Enter B: \n";
+
+std::string found_at(int index) {
+    return prompts + "Match Found at index " + std::to_string(index) + ".\n";
+}
+const std::string not_found = prompts + "No match found.\n";
+
+class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
+
+TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Seqsearch, Dialogue,
+    ::testing::Values(
+        DialogueCase{"MatchInTheMiddle", "5\n4 7 1 9 3\n2\n1 9\n", found_at(2)},
+        DialogueCase{"LowestOfSeveralWins", "6\n1 5 6 2 5 6\n2\n5 6\n", found_at(1)},
+        DialogueCase{"OverlappingOccurrences", "5\n7 7 7 7 7\n3\n7 7 7\n", found_at(0)},
+        DialogueCase{"PartialMatchBeforeTheRealOne", "3\n1 1 2\n2\n1 2\n", found_at(1)},
+        DialogueCase{"LongerPartialMatch", "5\n1 2 1 2 3\n3\n1 2 3\n", found_at(2)},
+        DialogueCase{"AtTheEndOfA", "4\n9 8 7 6\n2\n7 6\n", found_at(2)},
+        DialogueCase{"AEqualToB", "3\n1 2 3\n3\n1 2 3\n", found_at(0)},
+        DialogueCase{"OneElementDifferent", "1\n5\n1\n6\n", not_found},
+        DialogueCase{"NoOccurrence", "3\n1 2 3\n2\n3 1\n", not_found},
+        DialogueCase{"BLongerThanA", "2\n1 2\n3\n1 2 3\n", not_found},
+        DialogueCase{"NegativeValues", "4\n3 -4 5 8\n2\n-4 5\n", found_at(1)},
+        DialogueCase{"BEmpty", "3\n1 2 3\n0\n", found_at(0)},
+        DialogueCase{"BothEmpty", "0\n0\n", found_at(0)},
+        DialogueCase{"AEmpty", "0\n1\n8\n", not_found},
+        DialogueCase{"ANegative", "-2\n1\n8\n", not_found},
+        DialogueCase{"BNegative", "3\n1 2 3\n-1\n", found_at(0)},
+        DialogueCase{"BothNegativeLastStartBelowZero", "-5 -2", not_found},
+        DialogueCase{"BothNegativeLastStartAboveZero", "-2 -5", found_at(0)},
+        // a_size - b_size is below the int range and must not wrap to a positive last start.
+        DialogueCase{"ExtremeSizesLastStartBelowRange", "-2147483648 2147483647", not_found},
+        DialogueCase{"ExtremeSizesLastStartAboveRange", "2147483647 -2147483648", found_at(0)},
+        DialogueCase{"AllOnOneLine", "4 1 2 3 4 2 2 3\n", found_at(1)},
+        DialogueCase{"TokensAfterBLeftUnread", "3 1 2 3 1 3 x 9 9 9", found_at(2)},
+        // What input leaves out reads as 0: A is 5 0 0 and B empty, then A 4 0 0 and B 0 0.
+        DialogueCase{"InputEndsInsideA", "3 5", found_at(0)},
+        DialogueCase{"InputEndsInsideB", "3 4 0 0 2 0", found_at(1)},
+        DialogueCase{"NoInputAtAll", "", found_at(0)}),
+    dialogue_name);
+
+TEST(Seqsearch, HugeCountWithNothingBehindIt) {
+    // The block is never touched and reading stops at the end of input: quick and small.
+    expect_piped_dialogue(program, {"", "1000000000\n", found_at(0)});
+}
+
+TEST(Seqsearch, OnTerminal) {
+    EXPECT_TRUE(
+        converse_on_terminal(program, {{"Enter Size of A: ", "3\n"},
+                                       {"3\r\nEnter A: ", "5\n"},
+                                       {"5\r\n", "6 7\n"},
+                                       {"6 7\r\nEnter Size of B: ", "1 7\n"},
+                                       {"1 7\r\nEnter B: \r\nMatch Found at index 2.\r\n", ""}}));
+}
+
+TEST(Seqsearch, UnwritableOutput) { expect_unwritable_output_reported(program, "1 1 1 1"); }
+
+TEST(Seqsearch, NoMemoryForA) {
+    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
+    const Outcome outcome = run_piped(program, "100000000\n", {.address_space_limit = 200 << 20});
+    EXPECT_EQ(outcome.output, "Enter Size of A: ");
+    EXPECT_EQ(outcome.errors, "seqsearch: cannot obtain memory for 100000000 integers\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+TEST(Seqsearch, NoMemoryForB) {
+    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
+    const Outcome outcome =
+        run_piped(program, "2 1 2 100000000", {.address_space_limit = 200 << 20});
+    EXPECT_EQ(outcome.output, "Enter Size of A: Enter A: Enter Size of B: ");
+    EXPECT_EQ(outcome.errors, "seqsearch: cannot obtain memory for 100000000 integers\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+}  // namespace
