@@ -27,6 +27,10 @@ std::vector<std::string> command_line(const std::string& program) {
     return words;
 }
 
+std::string program_name(const std::string& program) {
+    return program.substr(program.rfind('/') + 1);
+}
+
 bool runs_under_launcher() { return std::getenv("DIALOGUE_LAUNCHER") != nullptr; }
 
 [[noreturn]] void exec_program(const std::string& program) {
@@ -118,10 +122,20 @@ void expect_piped_dialogue(const std::string& program, const DialogueCase& dialo
     EXPECT_EQ(outcome.status, 0);
 }
 
+void expect_memory_refused(const std::string& program, std::string_view input,
+                           std::string_view output, std::string_view what) {
+    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
+    const Outcome outcome = run_piped(program, input, {.address_space_limit = 200 << 20});
+    EXPECT_EQ(outcome.output, output);
+    EXPECT_EQ(outcome.errors,
+              program_name(program) + ": cannot obtain memory for " + std::string(what) + "\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
 void expect_unwritable_output_reported(const std::string& program, std::string_view input) {
     const Outcome outcome = run_piped(program, input, {.output_to_full_device = true});
-    const std::string name = program.substr(program.rfind('/') + 1);
-    EXPECT_EQ(outcome.errors, name + ": cannot write standard output: No space left on device\n");
+    EXPECT_EQ(outcome.errors,
+              program_name(program) + ": cannot write standard output: No space left on device\n");
     EXPECT_EQ(outcome.status, 1);
 }
 

@@ -47,6 +47,12 @@ std::string dialogue_name(const ::testing::TestParamInfo<DialogueCase>& dialogue
 // nothing on standard error, and ends with exit status 0.
 void expect_piped_dialogue(const std::string& program, const DialogueCase& dialogue);
 
+// The program, in an address space of 200 MiB, writes output, then says on standard error that
+// it cannot obtain memory for what it names, and ends with exit status 1. Skipped where the
+// address space cannot be limited.
+void expect_memory_refused(const std::string& program, std::string_view input,
+                           std::string_view output, std::string_view what);
+
 // The program, with standard output on /dev/full, reports that and ends with exit status 1.
 void expect_unwritable_output_reported(const std::string& program, std::string_view input);
 

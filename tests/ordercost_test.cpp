@@ -50,17 +50,13 @@ TEST(Ordercost, OnTerminal) {
 
 TEST(Ordercost, UnwritableOutput) { expect_unwritable_output_reported(program, "1 1 1 1"); }
 
-TEST(Ordercost, NoMemoryForAColumn) {
-    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
-    // 100000000 items: no column fits; 20000000 items: the first of 80 MB fits, the second
-    // does not, and the first is released.
-    for (const char* count : {"100000000", "20000000"}) {
-        const Outcome outcome = run_piped(program, count, {.address_space_limit = 200 << 20});
-        EXPECT_EQ(outcome.output, "Number of items: ");
-        EXPECT_EQ(outcome.errors,
-                  std::string("ordercost: cannot obtain memory for ") + count + " integers\n");
-        EXPECT_EQ(outcome.status, 1);
-    }
+TEST(Ordercost, NoMemoryForTheFirstColumn) {
+    expect_memory_refused(program, "100000000", "Number of items: ", "100000000 integers");
+}
+
+TEST(Ordercost, NoMemoryForTheSecondColumn) {
+    // The first column of 120 MB fits, the second does not; the first is released.
+    expect_memory_refused(program, "30000000", "Number of items: ", "30000000 integers");
 }
 
 }  // namespace

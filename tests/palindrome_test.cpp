@@ -53,11 +53,7 @@ TEST(Palindrome, OnTerminal) {
 TEST(Palindrome, UnwritableOutput) { expect_unwritable_output_reported(program, "1 a"); }
 
 TEST(Palindrome, NoMemoryForTheSequence) {
-    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
-    const Outcome outcome = run_piped(program, "1000000000 ab", {.address_space_limit = 200 << 20});
-    EXPECT_EQ(outcome.output, "Enter Size: ");
-    EXPECT_EQ(outcome.errors, "palindrome: cannot obtain memory for 1000000000 characters\n");
-    EXPECT_EQ(outcome.status, 1);
+    expect_memory_refused(program, "1000000000 ab", "Enter Size: ", "1000000000 characters");
 }
 
 }  // namespace

@@ -67,20 +67,12 @@ TEST(Seqsearch, OnTerminal) {
 TEST(Seqsearch, UnwritableOutput) { expect_unwritable_output_reported(program, "1 1 1 1"); }
 
 TEST(Seqsearch, NoMemoryForA) {
-    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
-    const Outcome outcome = run_piped(program, "100000000\n", {.address_space_limit = 200 << 20});
-    EXPECT_EQ(outcome.output, "Enter Size of A: ");
-    EXPECT_EQ(outcome.errors, "seqsearch: cannot obtain memory for 100000000 integers\n");
-    EXPECT_EQ(outcome.status, 1);
+    expect_memory_refused(program, "100000000\n", "Enter Size of A: ", "100000000 integers");
 }
 
 TEST(Seqsearch, NoMemoryForB) {
-    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
-    const Outcome outcome =
-        run_piped(program, "2 1 2 100000000", {.address_space_limit = 200 << 20});
-    EXPECT_EQ(outcome.output, "Enter Size of A: Enter A: Enter Size of B: ");
-    EXPECT_EQ(outcome.errors, "seqsearch: cannot obtain memory for 100000000 integers\n");
-    EXPECT_EQ(outcome.status, 1);
+    expect_memory_refused(program, "2 1 2 100000000",
+                          "Enter Size of A: Enter A: Enter Size of B: ", "100000000 integers");
 }
 
 }  // namespace
