@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "console/input.h"
@@ -37,23 +38,18 @@ void release_all() {
     }
 }
 
-// Ends the run on a failure: "program: reason" or "program: reason: cause" on standard error,
-// every block released.
-[[noreturn]] void fail(std::string_view reason, std::string_view cause = {}) {
+// Ends the run on a failure: "program: reason" on standard error, every block released.
+[[noreturn]] void fail(std::initializer_list<std::string_view> reason) {
     release_all();
-    for (std::string_view part : {std::string_view(program), std::string_view(": "), reason}) {
-        write_to_standard_error(part);
-    }
-    if (!cause.empty()) {
-        write_to_standard_error(": ");
-        write_to_standard_error(cause);
-    }
+    write_to_standard_error(program);
+    write_to_standard_error(": ");
+    for (std::string_view part : reason) write_to_standard_error(part);
     write_to_standard_error("\n");
     std::exit(EXIT_FAILURE);
 }
 
 [[noreturn]] void fail_to_write() {
-    fail("cannot write standard output", std::strerror(standard_output.error()));
+    fail({"cannot write standard output: ", std::strerror(standard_output.error())});
 }
 
 void flush_before_waiting() {
@@ -63,16 +59,11 @@ void flush_before_waiting() {
 TokenReader standard_input{STDIN_FILENO, flush_before_waiting};
 
 [[noreturn]] void fail_to_obtain(int count, std::string_view element) {
-    // "cannot obtain memory for " + count + element + "s" fits in 64 bytes.
-    char reason[64] = "cannot obtain memory for ";
-    char* end = reason + std::strlen(reason);
-    end = std::to_chars(end, reason + sizeof reason, count).ptr;
-    *end++ = ' ';
-    end = std::copy(element.begin(), element.end(), end);
-    if (count != 1) *end++ = 's';
+    char digits[16];
+    const std::string_view number(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
     // Whatever was written before the failure still goes out, but nothing after it.
     standard_output.flush();
-    fail(std::string_view(reason, static_cast<std::size_t>(end - reason)));
+    fail({"cannot obtain memory for ", number, " ", element, count == 1 ? "" : "s"});
 }
 
 void* obtain(std::size_t bytes, int count, std::string_view element) {
