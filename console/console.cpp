@@ -58,6 +58,14 @@ void flush_before_waiting() {
 
 TokenReader standard_input{STDIN_FILENO, flush_before_waiting};
 
+// A value made from input that could not be read must not reach a result line: the run ends
+// right after the read. The prompts went out before the reader waited.
+void end_if_input_failed() {
+    if (standard_input.error() != 0) [[unlikely]] {
+        fail({"cannot read standard input: ", std::strerror(standard_input.error())});
+    }
+}
+
 [[noreturn]] void fail_to_obtain(int count, std::string_view element) {
     char digits[16];
     const std::string_view number(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
@@ -89,8 +97,17 @@ void write(std::string_view text) noexcept { standard_output.write(text); }
 void write_character(char value) noexcept { standard_output.write_character(value); }
 void write_integer(int value) noexcept { standard_output.write_integer(value); }
 
-int read_integer() noexcept { return standard_input.read_integer(); }
-char read_character() noexcept { return standard_input.read_character(); }
+int read_integer() noexcept {
+    const int value = standard_input.read_integer();
+    end_if_input_failed();
+    return value;
+}
+
+char read_character() noexcept {
+    const char value = standard_input.read_character();
+    end_if_input_failed();
+    return value;
+}
 
 std::size_t integer_sequence_bytes(int count) noexcept {
     const auto elements = static_cast<std::size_t>(count);
@@ -109,15 +126,13 @@ char* obtain_characters(int count) noexcept {
 }
 
 void read_integers(int* sequence, int count) noexcept {
-    for (int index = 0; index < count && !standard_input.ended(); ++index) {
-        sequence[index] = standard_input.read_integer();
-    }
+    standard_input.read_integers(sequence, count);
+    end_if_input_failed();
 }
 
 void read_characters(char* sequence, int count) noexcept {
-    for (int index = 0; index < count && !standard_input.ended(); ++index) {
-        sequence[index] = standard_input.read_character();
-    }
+    standard_input.read_characters(sequence, count);
+    end_if_input_failed();
 }
 
 void release(void* block) noexcept {
@@ -128,6 +143,7 @@ void release(void* block) noexcept {
 }
 
 int finish() noexcept {
+    standard_input.give_back_unused();
     if (!standard_output.flush()) fail_to_write();
     return EXIT_SUCCESS;
 }

@@ -6,7 +6,8 @@
 // Everything written is collected in an output buffer, which is handed to standard output
 // before the program waits for input (so each prompt is on the terminal first) and at the end
 // of the run. A run that cannot obtain a block or cannot write standard output says so on
-// standard error, releases its blocks and ends with exit status 1.
+// standard error, releases its blocks and ends with exit status 1; so does a run whose standard
+// input fails, right after the read, before any result is written.
 
 #include <cstddef>
 #include <string_view>
@@ -43,7 +44,8 @@ void read_characters(char* sequence, int count) noexcept;
 // Releasing a sequence that got no block does nothing.
 void release(void* block) noexcept;
 
-// Hands the rest of the output to standard output; the exit status of the run.
+// Leaves a seekable standard input just past the last byte the dialogue used, hands the rest
+// of the output to standard output, and gives the exit status of the run.
 int finish() noexcept;
 
 }  // namespace console

@@ -16,20 +16,30 @@ bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
 
 }  // namespace
 
-TokenReader::TokenReader(int fd, void (*before_wait)()) noexcept
-    : fd_(fd), before_wait_(before_wait) {}
+TokenReader::TokenReader(int fd, void (*before_wait)(), SystemCalls calls) noexcept
+    : fd_(fd), before_wait_(before_wait), calls_(calls) {}
 
 bool TokenReader::refill() noexcept {
     if (before_wait_ != nullptr) before_wait_();
-    ssize_t count;
-    do {
-        count = ::read(fd_, buffer_, block_size);
-    } while (count < 0 && errno == EINTR);
     position_ = 0;
-    length_ = count > 0 ? static_cast<std::size_t>(count) : 0;
-    buffer_[length_] = '\0';
-    if (length_ == 0) ended_ = true;
-    return length_ != 0;
+    length_ = 0;
+    buffer_[0] = '\0';
+    for (;;) {
+        const ssize_t count = calls_.read(fd_, buffer_, block_size);
+        if (count > 0) {
+            length_ = static_cast<std::size_t>(count);
+            buffer_[length_] = '\0';
+            return true;
+        }
+        if (count == 0) break;
+        if (errno == EINTR) continue;
+        if ((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_ready(calls_, fd_, POLLIN))
+            continue;
+        error_ = errno;
+        break;
+    }
+    ended_ = true;
+    return false;
 }
 
 bool TokenReader::has_byte() noexcept { return position_ < length_ || refill(); }
@@ -75,6 +85,19 @@ int TokenReader::read_integer() noexcept {
 char TokenReader::read_character() noexcept {
     if (ended_ || !skip_white_space()) return static_cast<char>(end_of_input());
     return buffer_[position_++];
+}
+
+void TokenReader::read_integers(int* sequence, int count) noexcept {
+    for (int index = 0; index < count && !ended_; ++index) sequence[index] = read_integer();
+}
+
+void TokenReader::read_characters(char* sequence, int count) noexcept {
+    for (int index = 0; index < count && !ended_; ++index) sequence[index] = read_character();
+}
+
+void TokenReader::give_back_unused() noexcept {
+    if (unused() == 0) return;
+    if (::lseek(fd_, -static_cast<off_t>(unused()), SEEK_CUR) >= 0) position_ = length_;
 }
 
 }  // namespace console

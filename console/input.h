@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "console/system_calls.h"
+
 namespace console {
 
 // Reads the two token forms of the dialogue from a file descriptor through a buffer that is
@@ -15,16 +17,33 @@ namespace console {
 //   the int range saturates at its nearer end; all of its digits are consumed.
 // - When input ends before a token, or an integer token has no digit after its sign, the value
 //   read is 0 (for a character, the byte 0) and input counts as ended from then on: every
-//   later read gives 0 at once and reads nothing. A read error counts as end of input.
+//   later read gives 0 at once and reads nothing. The byte that is not a digit stays unread.
+// - A read that fails (other than EINTR, or EAGAIN on a non-blocking descriptor, which is
+//   waited out) ends the input as well, and error() holds its errno.
 class TokenReader {
   public:
     // before_wait, when given, is called each time before the reader waits for more input,
     // so that whatever the program has written (its prompt) is shown first.
-    explicit TokenReader(int fd, void (*before_wait)() = nullptr) noexcept;
+    explicit TokenReader(int fd, void (*before_wait)() = nullptr, SystemCalls calls = {}) noexcept;
 
     int read_integer() noexcept;
     char read_character() noexcept;
+
+    // Fill the first count elements of a sequence, one token each, and stop as soon as input
+    // has ended; the elements after that keep what they held.
+    void read_integers(int* sequence, int count) noexcept;
+    void read_characters(char* sequence, int count) noexcept;
+
     bool ended() const noexcept { return ended_; }
+    // The errno of the read that failed, or 0.
+    int error() const noexcept { return error_; }
+    // Bytes read from the descriptor that no token has used yet.
+    std::size_t unused() const noexcept { return length_ - position_; }
+
+    // Moves the offset of a seekable descriptor back over the unused bytes, so that the next
+    // reader of the file starts just past the last byte a token used. Nothing happens on a
+    // pipe or a terminal, whose bytes cannot be given back.
+    void give_back_unused() noexcept;
 
   private:
     static constexpr std::size_t block_size = 1 << 16;
@@ -37,7 +56,9 @@ class TokenReader {
 
     int fd_;
     void (*before_wait_)();
+    SystemCalls calls_;
     bool ended_ = false;
+    int error_ = 0;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     // One byte more than a block: the byte after the data is always 0, a non-digit and

@@ -1,7 +1,5 @@
 #include "console/output.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -12,11 +10,13 @@ namespace console {
 bool OutputBuffer::flush() noexcept {
     std::size_t written = 0;
     while (error_ == 0 && written < length_) {
-        const ssize_t count = ::write(fd_, buffer_ + written, length_ - written);
+        const ssize_t count = calls_.write(fd_, buffer_ + written, length_ - written);
         if (count > 0) {
             written += static_cast<std::size_t>(count);
         } else if (count == 0) {
             error_ = EIO;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!wait_until_ready(calls_, fd_, POLLOUT)) error_ = errno;
         } else if (errno != EINTR) {
             error_ = errno;
         }

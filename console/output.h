@@ -3,14 +3,17 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/system_calls.h"
+
 namespace console {
 
-// Collects what a program writes and hands it to a file descriptor in large blocks. The first
-// write that fails is remembered; from then on everything is discarded, so a program can
-// finish its run and report the failure once.
+// Collects what a program writes and hands it to a file descriptor in large blocks. A write
+// that is interrupted, takes only part of a block, or finds a non-blocking descriptor full
+// (EAGAIN, waited out) is carried on. The first write that fails is remembered; from then on
+// everything is discarded, so a program can report the failure once.
 class OutputBuffer {
   public:
-    explicit OutputBuffer(int fd) noexcept : fd_(fd) {}
+    explicit OutputBuffer(int fd, SystemCalls calls = {}) noexcept : fd_(fd), calls_(calls) {}
 
     void write(std::string_view text) noexcept;
     void write_character(char value) noexcept;
@@ -29,6 +32,7 @@ class OutputBuffer {
     void make_room(std::size_t count) noexcept;
 
     int fd_;
+    SystemCalls calls_;
     int error_ = 0;
     std::size_t length_ = 0;
     char buffer_[block_size];

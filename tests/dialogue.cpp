@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -49,27 +50,59 @@ int exit_status(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+bool is_sleeping(pid_t child) {
+    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name_end = line.rfind(')');
+    return name_end != std::string::npos && line.size() > name_end + 2 && line[name_end + 2] == 'S';
+}
+
+// The parent's side of one run.
+struct Parent {
+    pid_t child;
+    int to_input = -1;  // the write end of the input pipe
+    int terminal = -1;  // the master side of a terminal that is to hang up
+    int from_output = -1;
+    int from_errors = -1;
+    // Input is held back (and the terminal kept open) until the program waits for input:
+    // it has written its first prompt and sleeps.
+    bool holding = false;
+    bool slow_output = false;
+};
+
 // Moves bytes between the parent's ends of the pipes until the program has closed its output.
-void exchange_over_pipes(int to_input, int from_output, int from_errors, std::string_view input,
-                         Outcome& outcome) {
+void exchange(Parent parent, std::string_view input, Outcome& outcome) {
     std::size_t written = 0;
-    if (input.empty()) close(to_input), to_input = -1;
-    while (from_output >= 0 || from_errors >= 0) {
-        pollfd watched[] = {
-            {to_input, POLLOUT, 0}, {from_output, POLLIN, 0}, {from_errors, POLLIN, 0}};
-        if (poll(watched, 3, -1) < 0) continue;
-        if (to_input >= 0 && watched[0].revents != 0) {
-            const ssize_t count = write(to_input, input.data() + written, input.size() - written);
+    const auto close_input = [&] {
+        if (parent.to_input >= 0) close(parent.to_input), parent.to_input = -1;
+    };
+    if (input.empty() && !parent.holding) close_input();
+    while (parent.from_output >= 0 || parent.from_errors >= 0) {
+        if (parent.holding && !outcome.output.empty() && is_sleeping(parent.child)) {
+            parent.holding = false;
+            if (parent.terminal >= 0) close(parent.terminal), parent.terminal = -1;
+            if (input.empty()) close_input();
+        }
+        pollfd watched[] = {{parent.holding ? -1 : parent.to_input, POLLOUT, 0},
+                            {parent.from_output, POLLIN, 0},
+                            {parent.from_errors, POLLIN, 0}};
+        if (poll(watched, 3, parent.holding ? 10 : -1) < 0) continue;
+        if (watched[0].fd >= 0 && watched[0].revents != 0) {
+            const ssize_t count =
+                write(parent.to_input, input.data() + written, input.size() - written);
             // A program may end without reading all of its input.
             if (count > 0) written += static_cast<std::size_t>(count);
-            if (count < 0 || written == input.size()) close(to_input), to_input = -1;
+            if ((count < 0 && errno != EAGAIN) || written == input.size()) close_input();
         }
-        int* sources[] = {&from_output, &from_errors};
+        int* sources[] = {&parent.from_output, &parent.from_errors};
         std::string* sinks[] = {&outcome.output, &outcome.errors};
         for (int source = 0; source < 2; ++source) {
             if (*sources[source] < 0 || watched[source + 1].revents == 0) continue;
+            if (source == 0 && parent.slow_output) usleep(1000);
             char block[1 << 16];
-            const ssize_t count = read(*sources[source], block, sizeof block);
+            const std::size_t size = parent.slow_output ? 4096 : sizeof block;
+            const ssize_t count = read(*sources[source], block, size);
             if (count > 0) {
                 sinks[source]->append(block, static_cast<std::size_t>(count));
             } else {
@@ -78,7 +111,25 @@ void exchange_over_pipes(int to_input, int from_output, int from_errors, std::st
             }
         }
     }
-    if (to_input >= 0) close(to_input);
+    close_input();
+    if (parent.terminal >= 0) close(parent.terminal);
+}
+
+int open_or_abort(const char* path, int flags) {
+    const int fd = open(path, flags);
+    if (fd < 0) std::abort();
+    return fd;
+}
+
+// A file that holds text, its offset at the start.
+int file_holding(std::string_view text) {
+    char path[] = "/tmp/dialogue-input-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) std::abort();
+    unlink(path);
+    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+    lseek(fd, 0, SEEK_SET);
+    return fd;
 }
 
 // With allocator_may_return_null the sanitizers warn on standard error of every request that
@@ -143,30 +194,81 @@ Outcome run_piped(const std::string& program, std::string_view input, RunOptions
     signal(SIGPIPE, SIG_IGN);
     int input_pipe[2], output_pipe[2], error_pipe[2];
     if (pipe(input_pipe) != 0 || pipe(output_pipe) != 0 || pipe(error_pipe) != 0) std::abort();
+    const int input_file = options.input == Input::file ? file_holding(input) : -1;
+    int terminal = -1, terminal_device = -1;
+    if (options.input == Input::hung_up_terminal &&
+        openpty(&terminal, &terminal_device, nullptr, nullptr, nullptr) != 0) {
+        std::abort();
+    }
+    if (options.input == Input::non_blocking_pipe) fcntl(input_pipe[0], F_SETFL, O_NONBLOCK);
+    if (options.slow_non_blocking_output) {
+        fcntl(output_pipe[1], F_SETPIPE_SZ, 4096);
+        fcntl(output_pipe[1], F_SETFL, O_NONBLOCK);
+    }
+
     const pid_t child = fork();
     if (child == 0) {
-        dup2(input_pipe[0], STDIN_FILENO);
-        dup2(error_pipe[1], STDERR_FILENO);
-        if (options.output_to_full_device) {
-            dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
-        } else {
-            dup2(output_pipe[1], STDOUT_FILENO);
+        setsid();  // no controlling terminal: the hung-up one must not send SIGHUP
+        dup2(options.output_to_full_device ? open_or_abort("/dev/full", O_WRONLY) : output_pipe[1],
+             STDOUT_FILENO);
+        if (options.errors == Errors::pipe) dup2(error_pipe[1], STDERR_FILENO);
+        if (options.errors == Errors::full_device) {
+            dup2(open_or_abort("/dev/full", O_WRONLY), STDERR_FILENO);
         }
-        for (int* ends : {input_pipe, output_pipe, error_pipe}) close(ends[0]), close(ends[1]);
+        switch (options.input) {
+            case Input::pipe:
+            case Input::non_blocking_pipe:
+                dup2(input_pipe[0], STDIN_FILENO);
+                break;
+            case Input::file:
+                dup2(input_file, STDIN_FILENO);
+                break;
+            case Input::directory:
+                dup2(open_or_abort("/", O_RDONLY | O_DIRECTORY), STDIN_FILENO);
+                break;
+            case Input::write_only:
+                dup2(open_or_abort("/dev/null", O_WRONLY), STDIN_FILENO);
+                break;
+            case Input::hung_up_terminal:
+                dup2(terminal_device, STDIN_FILENO);
+                break;
+            case Input::closed:
+                break;
+        }
+        closefrom(STDERR_FILENO + 1);
+        if (options.input == Input::closed) close(STDIN_FILENO);
+        if (options.errors == Errors::closed) close(STDERR_FILENO);
         const std::pair<int, std::size_t> limits[] = {{RLIMIT_AS, options.address_space_limit},
                                                       {RLIMIT_DATA, options.data_limit}};
         for (const auto& [resource, bytes] : limits) {
             const rlimit limit{bytes, bytes};
             if (bytes != 0) setrlimit(resource, &limit);
         }
+        if (options.time_limit_seconds != 0) alarm(options.time_limit_seconds);
         exec_program(program);
     }
     close(input_pipe[0]);
     close(output_pipe[1]);
     close(error_pipe[1]);
+    if (terminal_device >= 0) close(terminal_device);
+    const bool piped_input =
+        options.input == Input::pipe || options.input == Input::non_blocking_pipe;
+    if (!piped_input) close(input_pipe[1]);
     Outcome outcome{};
-    exchange_over_pipes(input_pipe[1], output_pipe[0], error_pipe[0], input, outcome);
+    exchange({.child = child,
+              .to_input = piped_input ? input_pipe[1] : -1,
+              .terminal = terminal,
+              .from_output = output_pipe[0],
+              .from_errors = error_pipe[0],
+              .holding = options.input == Input::non_blocking_pipe ||
+                         options.input == Input::hung_up_terminal,
+              .slow_output = options.slow_non_blocking_output},
+             input, outcome);
     outcome.status = exit_status(child);
+    if (input_file >= 0) {
+        outcome.input_offset = lseek(input_file, 0, SEEK_CUR);
+        close(input_file);
+    }
     drop_sanitizer_warnings(outcome.errors);
     return outcome;
 }

@@ -18,7 +18,25 @@ struct Outcome {
     std::string output;  // standard output, byte for byte
     std::string errors;  // standard error
     int status;          // the exit status, or 128 plus the signal that ended the program
+    // With the input in a file: the offset of that open file after the run.
+    long input_offset = -1;
 };
+
+// Where the program's standard input comes from.
+enum class Input {
+    pipe,
+    // A pipe left non-blocking, to which the input is written only once the program waits.
+    non_blocking_pipe,
+    file,
+    closed,
+    directory,
+    write_only,
+    // A pseudo-terminal (not the controlling one) that hangs up once the program waits.
+    hung_up_terminal,
+};
+
+// Where the program's standard error goes; anywhere but a pipe, it is not captured.
+enum class Errors { pipe, full_device, closed };
 
 struct RunOptions {
     // Limits of the program's address space and of its data segment in bytes, 0 for none.
@@ -26,6 +44,12 @@ struct RunOptions {
     std::size_t data_limit = 0;
     // Standard output goes to /dev/full, where every write fails.
     bool output_to_full_device = false;
+    // Standard output is a small non-blocking pipe, read slowly, so that it is often full.
+    bool slow_non_blocking_output = false;
+    Input input = Input::pipe;
+    Errors errors = Errors::pipe;
+    // Seconds after which the program is ended by SIGALRM, 0 for no limit.
+    unsigned time_limit_seconds = 0;
 };
 
 Outcome run_piped(const std::string& program, std::string_view input, RunOptions options = {});
@@ -49,7 +73,9 @@ void expect_piped_dialogue(const std::string& program, const DialogueCase& dialo
 
 // The program, in an address space of 200 MiB, writes output, then says on standard error that
 // it cannot obtain memory for what it names, and ends with exit status 1. Skipped where the
-// address space cannot be limited.
+// address space cannot be limited. Give input that goes on after the count: then the program
+// has not waited for input since its last prompt, and the prompts show only if the failure
+// itself hands them over.
 void expect_memory_refused(const std::string& program, std::string_view input,
                            std::string_view output, std::string_view what);
 

@@ -1,36 +1,65 @@
 #include "console/input.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace std::string_literals;
 
-// Input that arrives in the given pieces, one piece for each read of the descriptor (a
-// sequenced-packet socket keeps them apart, like the lines of a terminal). The reader's side
-// does not block: a read for which no piece is there yet reports an error, which the reader
-// takes as end of input, so a test sees every read that was not needed.
+// Input that arrives in the given pieces, one piece for each read of the descriptor, like the
+// lines of a terminal. After the last piece the input ends, or, for input that stays open,
+// every further read fails with EIO, so a test sees every read that was not needed.
 class Pieces {
   public:
-    explicit Pieces(const std::vector<std::string>& pieces, bool then_end = true) {
-        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK, 0, ends_) != 0) std::abort();
-        for (const std::string& piece : pieces) {
-            if (send(ends_[1], piece.data(), piece.size(), 0) < 0) std::abort();
-        }
-        if (then_end) shutdown(ends_[1], SHUT_WR);
+    explicit Pieces(std::vector<std::string> pieces, bool then_end = true) {
+        pieces_ = std::move(pieces);
+        next_ = 0;
+        then_end_ = then_end;
     }
-    ~Pieces() { close(ends_[0]), close(ends_[1]); }
-    int fd() const { return ends_[0]; }
+    console::SystemCalls calls() const { return {.read = read}; }
+    // The reads made so far.
+    static std::size_t reads() { return next_; }
 
   private:
-    int ends_[2];
+    static ssize_t read(int, void* buffer, std::size_t count) {
+        const std::size_t piece = next_++;
+        if (piece >= pieces_.size()) {
+            if (then_end_) return 0;
+            errno = EIO;
+            return -1;
+        }
+        const std::string& text = pieces_[piece];
+        if (text == interrupted || text == not_ready) {
+            errno = text == interrupted ? EINTR : EAGAIN;
+            return -1;
+        }
+        if (text.size() > count) std::abort();
+        std::memcpy(buffer, text.data(), text.size());
+        return static_cast<ssize_t>(text.size());
+    }
+
+    static inline std::vector<std::string> pieces_;
+    static inline std::size_t next_ = 0;
+    static inline bool then_end_ = true;
+
+  public:
+    // Pieces that stand for a read that fails with EINTR or EAGAIN.
+    static inline const std::string interrupted = "<EINTR>", not_ready = "<EAGAIN>";
 };
+
+// A poll that says the descriptor is ready at once, and counts the waits.
+int polls = 0;
+int ready_at_once(pollfd*, nfds_t, int) { return ++polls, 1; }
 
 std::vector<int> read_integers(console::TokenReader& reader, int count) {
     std::vector<int> values;
@@ -49,7 +78,7 @@ class IntegerTokens : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(IntegerTokens, ReadAsTheRulesSay) {
     const Pieces input({GetParam().input});
-    console::TokenReader reader(input.fd());
+    console::TokenReader reader(-1, nullptr, input.calls());
     EXPECT_EQ(read_integers(reader, static_cast<int>(GetParam().values.size())), GetParam().values);
 }
 
@@ -71,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Console, IntegerSplitAcrossReads) {
     const Pieces input({"  1", "23", "4 -", "5 +", "", "6"});
-    console::TokenReader reader(input.fd());
+    console::TokenReader reader(-1, nullptr, input.calls());
     EXPECT_EQ(read_integers(reader, 2), (std::vector<int>{1234, -5}));
     // An empty piece ends the input, here inside the third token after its sign.
     EXPECT_EQ(reader.read_integer(), 0);
@@ -82,39 +111,38 @@ TEST(Console, LongNumberAcrossManyReads) {
     std::vector<std::string> pieces(20, std::string(1000, '0'));
     pieces.back() += "17 ";
     const Pieces input(pieces);
-    console::TokenReader reader(input.fd());
+    console::TokenReader reader(-1, nullptr, input.calls());
     EXPECT_EQ(reader.read_integer(), 17);
     EXPECT_FALSE(reader.ended());
 }
 
 TEST(Console, EndedInputStaysEndedAndReadsNothing) {
     const Pieces input({"x", "5 6"});
-    console::TokenReader reader(input.fd());
+    console::TokenReader reader(-1, nullptr, input.calls());
     EXPECT_EQ(reader.read_integer(), 0);
     EXPECT_TRUE(reader.ended());
     EXPECT_EQ(reader.read_integer(), 0);
     EXPECT_EQ(reader.read_character(), '\0');
-    char rest[8];
-    EXPECT_EQ(read(input.fd(), rest, sizeof rest), 3) << "the piece after the end was read";
+    EXPECT_EQ(Pieces::reads(), 1u) << "the piece after the end was read";
 }
 
 TEST(Console, CompleteTokenNeedsNoFurtherRead) {
     // The input stays open with nothing more in it: any read beyond the first piece would
     // find nothing and end the input.
     const Pieces input({"5\n"}, false);
-    console::TokenReader reader(input.fd());
+    console::TokenReader reader(-1, nullptr, input.calls());
     EXPECT_EQ(reader.read_integer(), 5);
     EXPECT_FALSE(reader.ended());
 
     const Pieces line({"abcd\n"}, false);
-    console::TokenReader characters(line.fd());
+    console::TokenReader characters(-1, nullptr, line.calls());
     for (char expected : std::string("abcd")) EXPECT_EQ(characters.read_character(), expected);
     EXPECT_FALSE(characters.ended());
 }
 
 TEST(Console, CharactersSkipWhiteSpaceAndTakeAnyOtherByte) {
     const Pieces input({" a\tb\n\r\v\fc"s, "\0\xc3\xa9!"s});
-    console::TokenReader reader(input.fd());
+    console::TokenReader reader(-1, nullptr, input.calls());
     for (char expected : "abc\0\xc3\xa9!"s) EXPECT_EQ(reader.read_character(), expected);
     EXPECT_FALSE(reader.ended());
     EXPECT_EQ(reader.read_character(), '\0');
@@ -123,14 +151,14 @@ TEST(Console, CharactersSkipWhiteSpaceAndTakeAnyOtherByte) {
 
 TEST(Console, CharacterThenIntegerFromOneLine) {
     const Pieces input({"abcdL3\n"});
-    console::TokenReader reader(input.fd());
+    console::TokenReader reader(-1, nullptr, input.calls());
     std::string characters;
     for (int index = 0; index < 5; ++index) characters += reader.read_character();
     EXPECT_EQ(characters, "abcdL");
     EXPECT_EQ(reader.read_integer(), 3);
     // A word after the letter does not convert and ends the input.
     const Pieces word({"Right 4"});
-    console::TokenReader words(word.fd());
+    console::TokenReader words(-1, nullptr, word.calls());
     EXPECT_EQ(words.read_character(), 'R');
     EXPECT_EQ(words.read_integer(), 0);
     EXPECT_TRUE(words.ended());
@@ -142,7 +170,7 @@ void count_wait() { ++waits; }
 TEST(Console, ToldBeforeEveryWaitForInput) {
     waits = 0;
     const Pieces input({"1 2", " 3\n"});
-    console::TokenReader reader(input.fd(), count_wait);
+    console::TokenReader reader(-1, count_wait, input.calls());
     EXPECT_EQ(reader.read_integer(), 1);
     EXPECT_EQ(waits, 1);
     EXPECT_EQ(reader.read_integer(), 2);
@@ -150,5 +178,69 @@ TEST(Console, ToldBeforeEveryWaitForInput) {
     EXPECT_EQ(reader.read_integer(), 3);
     EXPECT_EQ(waits, 2);
 }
+
+TEST(Console, InterruptedAndNotReadyReadsAreCarriedOn) {
+    polls = 0;
+    const Pieces input({Pieces::interrupted, "1", Pieces::not_ready, Pieces::interrupted, "2 3"});
+    console::TokenReader reader(-1, nullptr, {.read = input.calls().read, .poll = ready_at_once});
+    EXPECT_EQ(read_integers(reader, 2), (std::vector<int>{12, 3}));
+    EXPECT_EQ(polls, 1) << "a descriptor that is not ready is waited on";
+    EXPECT_EQ(reader.error(), 0);
+}
+
+TEST(Console, FailedReadEndsTheInputAndIsKept) {
+    const Pieces input({"4 5"}, false);
+    console::TokenReader reader(-1, nullptr, input.calls());
+    EXPECT_EQ(read_integers(reader, 3), (std::vector<int>{4, 5, 0}));
+    EXPECT_TRUE(reader.ended());
+    EXPECT_EQ(reader.error(), EIO);
+    EXPECT_EQ(Pieces::reads(), 2u);
+}
+
+// A file read by some tokens, then given back: its offset must stand just past the last byte
+// that a token used.
+struct GiveBackCase {
+    std::string contents;
+    const char* tokens;  // i for an integer, c for a character, in order
+    off_t offset;
+};
+
+void PrintTo(const GiveBackCase& test, std::ostream* out) {
+    *out << test.tokens << " of \"" << test.contents.substr(0, 20) << "\"";
+}
+
+class GiveBack : public ::testing::TestWithParam<GiveBackCase> {};
+
+TEST_P(GiveBack, LeavesTheFileJustPastTheLastByteUsed) {
+    char path[] = "/tmp/give-back-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    unlink(path);
+    const std::string& contents = GetParam().contents;
+    ASSERT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
+    lseek(fd, 0, SEEK_SET);
+    console::TokenReader reader(fd);
+    for (const char* token = GetParam().tokens; *token != '\0'; ++token) {
+        *token == 'i' ? static_cast<void>(reader.read_integer())
+                      : static_cast<void>(reader.read_character());
+    }
+    reader.give_back_unused();
+    EXPECT_EQ(lseek(fd, 0, SEEK_CUR), GetParam().offset);
+    EXPECT_EQ(reader.unused(), 0u);
+    close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, GiveBack,
+    ::testing::Values(GiveBackCase{"12 ab  x", "ic", 4},
+                      GiveBackCase{"abcdL3\nrest\n", "ccccci", 6},
+                      // White space after the last token stays unread.
+                      GiveBackCase{"7  \n\n", "i", 1},
+                      // A number expected where something else stands: that something stays.
+                      GiveBackCase{"5 x 6", "iii", 2}, GiveBackCase{"+x", "i", 1},
+                      GiveBackCase{"7", "ii", 1},
+                      // Beyond the first block the reader has read.
+                      GiveBackCase{std::string(70000, ' ') + "-7 rest", "i", 70002},
+                      GiveBackCase{std::string(65535, ' ') + "123 rest", "i", 65538}));
 
 }  // namespace

@@ -51,12 +51,12 @@ TEST(Ordercost, OnTerminal) {
 TEST(Ordercost, UnwritableOutput) { expect_unwritable_output_reported(program, "1 1 1 1"); }
 
 TEST(Ordercost, NoMemoryForTheFirstColumn) {
-    expect_memory_refused(program, "100000000", "Number of items: ", "100000000 integers");
+    expect_memory_refused(program, "100000000 1 2 3", "Number of items: ", "100000000 integers");
 }
 
 TEST(Ordercost, NoMemoryForTheSecondColumn) {
     // The first column of 120 MB fits, the second does not; the first is released.
-    expect_memory_refused(program, "30000000", "Number of items: ", "30000000 integers");
+    expect_memory_refused(program, "30000000 4 5 6", "Number of items: ", "30000000 integers");
 }
 
 }  // namespace

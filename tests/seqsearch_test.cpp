@@ -67,11 +67,11 @@ TEST(Seqsearch, OnTerminal) {
 TEST(Seqsearch, UnwritableOutput) { expect_unwritable_output_reported(program, "1 1 1 1"); }
 
 TEST(Seqsearch, NoMemoryForA) {
-    expect_memory_refused(program, "100000000\n", "Enter Size of A: ", "100000000 integers");
+    expect_memory_refused(program, "100000000\n1 2\n", "Enter Size of A: ", "100000000 integers");
 }
 
 TEST(Seqsearch, NoMemoryForB) {
-    expect_memory_refused(program, "2 1 2 100000000",
+    expect_memory_refused(program, "2 1 2 100000000 5 6",
                           "Enter Size of A: Enter A: Enter Size of B: ", "100000000 integers");
 }
 

@@ -1,0 +1,167 @@
+// How all four programs meet standard input and standard error that are not a plain pipe:
+// reads that fail, descriptors left non-blocking, an input file that the next command goes on
+// reading, and failures that cannot even be reported.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <tuple>
+
+#include "dialogue.h"
+
+namespace {
+
+struct Program {
+    const char* name;
+    std::string path;
+    std::string first_prompt;
+    // One whole dialogue: its input and standard output.
+    std::string input;
+    std::string output;
+};
+
+const Program programs[] = {
+    {"charrotate", CHARROTATE, "C1: ", "abcdL1\n",
+     "C1: C2: C3: C4: Direction: num: \nAfter rotating left 1 times-\nC1: b\nC2: c\nC3: d\nC4: "
+     "a\n"},
+    {"seqsearch", SEQSEARCH, "Enter Size of A: ", "5\n4 7 1 9 3\n2\n1 9\n",
+     "Enter Size of A: Enter A: Enter Size of B: Enter B: \nMatch Found at index 2.\n"},
+    {"ordercost", ORDERCOST, "Number of items: ", "2 5 2 3 10 7 4\n",
+     "Number of items: Unit Price: Available: Required: \nRemaining: 4 0 \n"
+     "Total Cost of order: 20\n"},
+    {"palindrome", PALINDROME, "Enter Size: ", "4 abxa\n",
+     "Enter Size: Enter Sequence: Not Palindrome\n"},
+};
+
+std::string program_name(const ::testing::TestParamInfo<Program>& program) {
+    return program.param.name;
+}
+
+struct FailingInput {
+    const char* name;
+    Input input;
+    int error;
+};
+
+const FailingInput failing_inputs[] = {
+    {"Closed", Input::closed, EBADF},
+    {"Directory", Input::directory, EISDIR},
+    {"WriteOnly", Input::write_only, EBADF},
+    {"TerminalHangsUp", Input::hung_up_terminal, EIO},
+};
+
+class ReadFailure : public ::testing::TestWithParam<std::tuple<Program, FailingInput>> {};
+
+TEST_P(ReadFailure, IsReportedAndNoResultIsWritten) {
+    const auto& [program, failing] = GetParam();
+    const Outcome outcome = run_piped(program.path, "", {.input = failing.input});
+    EXPECT_EQ(outcome.output, program.first_prompt);
+    EXPECT_EQ(outcome.errors, std::string(program.name) + ": cannot read standard input: " +
+                                  std::strerror(failing.error) + "\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPrograms, ReadFailure,
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(failing_inputs)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) +
+                                    std::get<1>(test.param).name;
+                         });
+
+class Streams : public ::testing::TestWithParam<Program> {};
+
+TEST_P(Streams, NonBlockingInputIsWaitedFor) {
+    const Outcome outcome =
+        run_piped(GetParam().path, GetParam().input, {.input = Input::non_blocking_pipe});
+    EXPECT_EQ(outcome.output, GetParam().output);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+// Whatever way a run fails, with nowhere to say so it still ends at once with status 1.
+TEST_P(Streams, FailureWithStandardErrorUnwritable) {
+    const unsigned seconds = address_space_can_be_limited() ? 10 : 60;
+    for (const Errors errors : {Errors::full_device, Errors::closed}) {
+        SCOPED_TRACE(errors == Errors::closed ? "standard error closed" : "standard error full");
+        EXPECT_EQ(
+            run_piped(GetParam().path, "",
+                      {.input = Input::closed, .errors = errors, .time_limit_seconds = seconds})
+                .status,
+            1);
+        EXPECT_EQ(
+            run_piped(
+                GetParam().path, GetParam().input,
+                {.output_to_full_device = true, .errors = errors, .time_limit_seconds = seconds})
+                .status,
+            1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPrograms, Streams, ::testing::ValuesIn(programs), program_name);
+
+TEST(Streams, NonBlockingOutputThatIsOftenFullArrivesWhole) {
+    // 100000 items, none given: each shows "0 ", some 200 kB through a pipe of 4 kB.
+    std::string remaining;
+    for (int item = 0; item < 100000; ++item) remaining += "0 ";
+    const Outcome outcome = run_piped(ORDERCOST, "100000", {.slow_non_blocking_output = true});
+    EXPECT_EQ(outcome.output, "Number of items: Unit Price: Available: Required: \nRemaining: " +
+                                  remaining + "\nTotal Cost of order: 0\n");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+TEST(Streams, OutOfMemoryWithStandardErrorUnwritable) {
+    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
+    for (const Errors errors : {Errors::full_device, Errors::closed}) {
+        const Outcome outcome = run_piped(
+            SEQSEARCH, "100000000 1 2",
+            {.address_space_limit = 200 << 20, .errors = errors, .time_limit_seconds = 10});
+        EXPECT_EQ(outcome.output, "Enter Size of A: ");
+        EXPECT_EQ(outcome.status, 1);
+    }
+}
+
+// A file holding more than the dialogue reads: afterwards the offset of that same open file
+// stands just past the last byte that the dialogue used.
+struct FileCase {
+    const char* name;
+    std::string program;
+    std::string contents;
+    long offset;
+};
+
+void PrintTo(const FileCase& file, std::ostream* out) { *out << file.name; }
+
+class InputFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(InputFile, IsLeftJustPastTheLastByteUsed) {
+    const Outcome outcome =
+        run_piped(GetParam().program, GetParam().contents, {.input = Input::file});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.input_offset, GetParam().offset);
+}
+
+std::string ones(int count) {
+    std::string text;
+    for (int index = 0; index < count; ++index) text += "1 ";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllPrograms, InputFile,
+    ::testing::Values(FileCase{"CharrotateRun", CHARROTATE, "abcdL3\nnext\n", 6},
+                      FileCase{"CharrotateWrongDirection", CHARROTATE, "abcdx 5 6\n", 5},
+                      // The count meets the i of Right: it stays, as the first byte not used.
+                      FileCase{"CharrotateDirectionAsWord", CHARROTATE, "abcd Right 7\n", 6},
+                      FileCase{"Seqsearch", SEQSEARCH, "3 1 2 3 1 3\nrest\n", 11},
+                      // A of 40000 elements: the file is longer than one read of the program.
+                      FileCase{"SeqsearchBeyondOneBlock", SEQSEARCH,
+                               "40000\n" + ones(40000) + "1\n1\nrest", 6 + 80000 + 3},
+                      FileCase{"Ordercost", ORDERCOST, "1 5 3 7 tail", 7},
+                      FileCase{"Palindrome", PALINDROME, "3 abax", 5},
+                      FileCase{"PalindromeInputEnds", PALINDROME, "2 a\n\n", 5}),
+    [](const ::testing::TestParamInfo<FileCase>& file) { return std::string(file.param.name); });
+
+}  // namespace
