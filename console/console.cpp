@@ -96,6 +96,7 @@ void start(const char* program_name) noexcept { program = program_name; }
 void write(std::string_view text) noexcept { standard_output.write(text); }
 void write_character(char value) noexcept { standard_output.write_character(value); }
 void write_integer(int value) noexcept { standard_output.write_integer(value); }
+void write_integer(int value, char after) noexcept { standard_output.write_integer(value, after); }
 
 int read_integer() noexcept {
     const int value = standard_input.read_integer();

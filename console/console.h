@@ -20,6 +20,7 @@ void start(const char* program_name) noexcept;
 void write(std::string_view text) noexcept;
 void write_character(char value) noexcept;
 void write_integer(int value) noexcept;
+void write_integer(int value, char after) noexcept;
 
 // The token readers of the input rules (see TokenReader).
 int read_integer() noexcept;

@@ -53,6 +53,10 @@ class TokenReader {
     bool refill() noexcept;
     bool skip_white_space() noexcept;
     int end_of_input() noexcept;
+    // The fast paths of the sequence readers: as many of the next count tokens as stand well
+    // inside the buffer, stored; they return how many. They never read the descriptor.
+    std::size_t convert_integers(int* sequence, std::size_t count) noexcept;
+    std::size_t copy_characters(char* sequence, std::size_t count) noexcept;
 
     int fd_;
     void (*before_wait_)();

@@ -51,4 +51,10 @@ void OutputBuffer::write_integer(int value) noexcept {
         static_cast<std::size_t>(std::to_chars(start, start + longest_integer, value).ptr - start);
 }
 
+void OutputBuffer::write_integer(int value, char after) noexcept {
+    make_room(longest_integer + 1);
+    write_integer(value);
+    buffer_[length_++] = after;
+}
+
 }  // namespace console

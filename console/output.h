@@ -18,6 +18,8 @@ class OutputBuffer {
     void write(std::string_view text) noexcept;
     void write_character(char value) noexcept;
     void write_integer(int value) noexcept;
+    // A number and the character after it (the blank of a list, say) in one step.
+    void write_integer(int value, char after) noexcept;
 
     // Hands everything collected so far to the descriptor; false once any write has failed.
     bool flush() noexcept;

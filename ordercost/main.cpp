@@ -28,8 +28,7 @@ int main() {
                         static_cast<std::uint32_t>(available[item]);
             total_cost += shortfall * static_cast<std::uint32_t>(unit_price[item]);
         }
-        console::write_integer(static_cast<int>(shortfall));
-        console::write(" ");
+        console::write_integer(static_cast<int>(shortfall), ' ');
     }
     console::write("\n");
     console::write("Total Cost of order: ");

@@ -179,6 +179,80 @@ TEST(Console, ToldBeforeEveryWaitForInput) {
     EXPECT_EQ(waits, 2);
 }
 
+// Input cut into pieces of the given size.
+std::vector<std::string> cut(const std::string& text, std::size_t size) {
+    std::vector<std::string> pieces;
+    for (std::size_t start = 0; start < text.size(); start += size) {
+        pieces.push_back(text.substr(start, size));
+    }
+    return pieces;
+}
+
+struct SequenceRead {
+    std::vector<int> integers;
+    std::string characters;
+    bool ended;
+    std::size_t unused;
+    bool operator==(const SequenceRead&) const = default;
+};
+
+void PrintTo(const SequenceRead& read, std::ostream* out) {
+    *out << ::testing::PrintToString(read.integers) << " then \"" << read.characters << "\""
+         << (read.ended ? ", ended" : "") << ", " << read.unused << " unused";
+}
+
+// Reads integers, then characters, either as whole sequences or one token at a time.
+SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers, int characters,
+                            bool whole) {
+    const Pieces input(pieces);
+    console::TokenReader reader(-1, nullptr, input.calls());
+    SequenceRead read{std::vector<int>(static_cast<std::size_t>(integers)),
+                      std::string(static_cast<std::size_t>(characters), '.'), false, 0};
+    if (whole) {
+        reader.read_integers(read.integers.data(), integers);
+        reader.read_characters(read.characters.data(), characters);
+    } else {
+        for (int index = 0; index < integers && !reader.ended(); ++index) {
+            read.integers[static_cast<std::size_t>(index)] = reader.read_integer();
+        }
+        for (int index = 0; index < characters && !reader.ended(); ++index) {
+            read.characters[static_cast<std::size_t>(index)] = reader.read_character();
+        }
+    }
+    read.ended = reader.ended();
+    read.unused = reader.unused();
+    return read;
+}
+
+TEST(Console, SequenceReadsGiveWhatTokenReadsGive) {
+    // Numbers of every length from 1 to 24 digits, with and without signs and leading zeros,
+    // between runs of every kind of white space, and characters with blanks among them.
+    std::string numbers;
+    int count = 0;
+    for (const char* sign : {"", "-", "+"}) {
+        for (std::string digits = "9"; digits.size() <= 24;
+             digits += static_cast<char>('0' + digits.size() % 10)) {
+            numbers += sign + digits + (digits.size() % 3 == 0 ? " \t\n" : " ");
+            numbers += sign + std::string("000") + digits.substr(0, 4) + "\r\v\f";
+            count += 2;
+        }
+    }
+    const std::string characters = "abc defgh\tijklmnop\n\n" + std::string(40, 'q') + " r s t u";
+    // Between them two more numbers, or input that ends among the numbers.
+    for (const std::string& between :
+         {std::string(" 7 8 "), std::string(" 12x "), std::string("-")}) {
+        const std::string text = numbers + between + characters;
+        for (const std::size_t piece :
+             {text.size(), std::size_t{1}, std::size_t{7}, std::size_t{33}}) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes, \"" + between + "\"");
+            for (const int wanted : {50, 70}) {
+                EXPECT_EQ(read_sequences(cut(text, piece), count + 2, wanted, true),
+                          read_sequences(cut(text, piece), count + 2, wanted, false));
+            }
+        }
+    }
+}
+
 TEST(Console, InterruptedAndNotReadyReadsAreCarriedOn) {
     polls = 0;
     const Pieces input({Pieces::interrupted, "1", Pieces::not_ready, Pieces::interrupted, "2 3"});

@@ -56,8 +56,7 @@ TEST(Console, OutputLargerThanTheBufferArrivesWhole) {
     console::OutputBuffer output(captured.fd());
     std::string expected;
     for (int value = -300000; value < 300000; value += 7) {
-        output.write_integer(value);
-        output.write(" ");
+        output.write_integer(value, ' ');
         expected += std::to_string(value) + " ";
     }
     const std::string long_text(200000, 'x');
