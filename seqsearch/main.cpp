@@ -1,6 +1,5 @@
-#include <cstdint>
-
 #include "console/console.h"
+#include "seqsearch/search.h"
 
 int main() {
     console::start("seqsearch");
@@ -15,16 +14,7 @@ int main() {
     console::write("Enter B: ");
     console::read_integers(b, b_size);
 
-    // The first start at which every element of B equals the one of A under it. The last
-    // start is worked out in 64 bits, where it cannot overflow; when B is empty the first
-    // start tried matches at once.
-    int match_index = -1;
-    const std::int64_t last_start = std::int64_t{a_size} - b_size;
-    for (std::int64_t start = 0; start <= last_start && match_index == -1; ++start) {
-        int offset = 0;
-        while (offset < b_size && b[offset] == a[start + offset]) ++offset;
-        if (offset >= b_size) match_index = static_cast<int>(start);
-    }
+    const int match_index = find_first(a, a_size, b, b_size);
 
     console::write("\n");
     if (match_index == -1) {

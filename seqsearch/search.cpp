@@ -1,0 +1,96 @@
+#include "seqsearch/search.h"
+
+#include <algorithm>
+
+namespace {
+
+// Naive comparisons allowed per element of a before the search changes to Two-Way.
+constexpr std::int64_t comparisons_per_element = 4;
+
+struct MaximalSuffix {
+    std::int64_t start;  // the suffix is b[start + 1 ...]; -1 for the whole of b
+    std::int64_t period;
+};
+
+// The lexicographically greatest suffix of b under the order given by is_less, and its period.
+template <typename Less>
+MaximalSuffix maximal_suffix(const int* b, std::int64_t b_size, Less is_less) {
+    std::int64_t start = -1, candidate = 0, offset = 1, period = 1;
+    while (candidate + offset < b_size) {
+        const int current = b[start + offset], challenger = b[candidate + offset];
+        if (challenger == current) {
+            if (offset == period) {
+                candidate += period;
+                offset = 1;
+            } else {
+                ++offset;
+            }
+        } else if (is_less(challenger, current)) {
+            candidate += offset;
+            offset = 1;
+            period = candidate - start;
+        } else {
+            start = candidate++;
+            offset = period = 1;
+        }
+    }
+    return {start, period};
+}
+
+}  // namespace
+
+// Crochemore and Perrin's Two-Way method. b is split at a critical point into a left and a
+// right part; each attempt compares the right part from left to right, then the left part
+// from right to left, and the shifts after a mismatch never skip an occurrence. When b is
+// periodic, the part of it known to match after a shift by the period is not compared again.
+std::int64_t two_way_search(const int* a, std::int64_t a_size, const int* b, std::int64_t b_size) {
+    const MaximalSuffix by_less = maximal_suffix(b, b_size, [](int x, int y) { return x < y; });
+    const MaximalSuffix by_greater = maximal_suffix(b, b_size, [](int x, int y) { return x > y; });
+    const MaximalSuffix critical = by_greater.start > by_less.start ? by_greater : by_less;
+    const std::int64_t split = critical.start;  // the left part is b[0 .. split]
+
+    std::int64_t period = critical.period, remembered_after_shift = 0;
+    if (std::equal(b, b + split + 1, b + period)) {
+        remembered_after_shift = b_size - period;
+    } else {
+        period = std::max(split + 1, b_size - split - 1) + 1;
+    }
+
+    std::int64_t remembered = 0;  // b[0 .. remembered) is known to match at this start
+    for (std::int64_t start = 0; start <= a_size - b_size;) {
+        const int* const under = a + start;
+        std::int64_t right = std::max(split + 1, remembered);
+        while (right < b_size && b[right] == under[right]) ++right;
+        if (right < b_size) {
+            start += right - split;
+            remembered = 0;
+            continue;
+        }
+        std::int64_t left = split + 1;
+        while (left > remembered && b[left - 1] == under[left - 1]) --left;
+        if (left <= remembered) return start;
+        start += period;
+        remembered = remembered_after_shift;
+    }
+    return -1;
+}
+
+int find_first(const int* a, int a_size, const int* b, int b_size, std::int64_t budget) {
+    // In 64 bits the last start cannot overflow, whatever the signs of the sizes.
+    const std::int64_t last_start = std::int64_t{a_size} - b_size;
+    for (std::int64_t start = 0; start <= last_start; ++start) {
+        if (budget < 0 && b_size > 0) {
+            const std::int64_t found = two_way_search(a + start, a_size - start, b, b_size);
+            return found < 0 ? -1 : static_cast<int>(start + found);
+        }
+        int offset = 0;
+        while (offset < b_size && b[offset] == a[start + offset]) ++offset;
+        if (offset >= b_size) return static_cast<int>(start);
+        budget -= offset + 1;
+    }
+    return -1;
+}
+
+int find_first(const int* a, int a_size, const int* b, int b_size) {
+    return find_first(a, a_size, b, b_size, comparisons_per_element * std::max(a_size, 1));
+}

@@ -1,0 +1,118 @@
+#include "seqsearch/search.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Sequence = std::vector<int>;
+
+// The search as the dialogue describes it, start by start, for the tests to hold against.
+int plain_search(const Sequence& a, int a_size, const Sequence& b, int b_size) {
+    for (std::int64_t start = 0; start <= std::int64_t{a_size} - b_size; ++start) {
+        int offset = 0;
+        while (offset < b_size &&
+               b[static_cast<std::size_t>(offset)] == a[static_cast<std::size_t>(start + offset)]) {
+            ++offset;
+        }
+        if (offset >= b_size) return static_cast<int>(start);
+    }
+    return -1;
+}
+
+constexpr std::int64_t unlimited = std::numeric_limits<std::int64_t>::max();
+
+// The naive search alone, Two-Way from the first start, and the change between them after a
+// few comparisons: all give the same start.
+void expect_every_path_finds(const Sequence& a, int a_size, const Sequence& b, int b_size,
+                             int expected) {
+    for (const std::int64_t budget :
+         {unlimited, std::int64_t{-1}, std::int64_t{0}, std::int64_t{3}, std::int64_t{7}}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        EXPECT_EQ(find_first(a.data(), a_size, b.data(), b_size, budget), expected);
+    }
+    EXPECT_EQ(find_first(a.data(), a_size, b.data(), b_size), expected);
+}
+
+struct SearchCase {
+    const char* name;
+    int a_size;
+    Sequence a;
+    int b_size;
+    Sequence b;
+    int expected;
+};
+
+void PrintTo(const SearchCase& test, std::ostream* out) { *out << test.name; }
+
+class Search : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(Search, EveryPathFindsTheLowestStart) {
+    const SearchCase& test = GetParam();
+    expect_every_path_finds(test.a, test.a_size, test.b, test.b_size, test.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seqsearch, Search,
+    ::testing::Values(
+        SearchCase{"Middle", 5, {4, 7, 1, 9, 3}, 2, {1, 9}, 2},
+        SearchCase{"LowestOfSeveral", 6, {1, 5, 6, 2, 5, 6}, 2, {5, 6}, 1},
+        SearchCase{"Overlapping", 5, {7, 7, 7, 7, 7}, 3, {7, 7, 7}, 0},
+        SearchCase{"PartialThenReal", 3, {1, 1, 2}, 2, {1, 2}, 1},
+        SearchCase{"LongerPartial", 5, {1, 2, 1, 2, 3}, 3, {1, 2, 3}, 2},
+        SearchCase{"AtTheEnd", 4, {9, 8, 7, 6}, 2, {7, 6}, 2},
+        SearchCase{"Equal", 3, {1, 2, 3}, 3, {1, 2, 3}, 0},
+        SearchCase{"OneEachDifferent", 1, {5}, 1, {6}, -1},
+        SearchCase{"None", 3, {1, 2, 3}, 2, {3, 1}, -1},
+        SearchCase{"BLonger", 2, {1, 2}, 3, {1, 2, 3}, -1},
+        SearchCase{"Negative", 4, {3, -4, 5, 8}, 2, {-4, 5}, 1},
+        SearchCase{
+            "ExtremeValues", 3, {INT32_MIN, INT32_MAX, INT32_MIN}, 2, {INT32_MAX, INT32_MIN}, 1},
+        SearchCase{"BEmpty", 3, {1, 2, 3}, 0, {}, 0}, SearchCase{"AEmpty", 0, {}, 1, {8}, -1},
+        SearchCase{"BNegative", 3, {1, 2, 3}, -1, {}, 0},
+        SearchCase{"BothNegativeBelow", -5, {}, -2, {}, -1},
+        SearchCase{"BothNegativeAbove", -2, {}, -5, {}, 0},
+        SearchCase{"SizesBeyondRange", INT32_MIN, {}, INT32_MAX, {}, -1},
+        // Periodic and non-periodic b behind long partial matches.
+        SearchCase{"PeriodicB", 9, {1, 2, 1, 2, 1, 1, 2, 1, 2}, 4, {1, 2, 1, 2}, 0},
+        SearchCase{"PeriodicLate", 8, {1, 2, 1, 3, 1, 2, 1, 2}, 4, {1, 2, 1, 2}, 4},
+        SearchCase{"WorstCaseShape", 12, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, 4, {1, 1, 1, 2}, 8}),
+    [](const ::testing::TestParamInfo<SearchCase>& test) { return std::string(test.param.name); });
+
+TEST(Seqsearch, RandomSequencesOverTwoValues) {
+    // Over two values partial matches abound, so the shifts of Two-Way are all exercised.
+    std::mt19937 random(12345);
+    for (int round = 0; round < 20000; ++round) {
+        const auto random_size = [&](int largest) {
+            return std::uniform_int_distribution<int>(0, largest)(random);
+        };
+        const int a_size = random_size(40), b_size = random_size(round % 2 == 0 ? 6 : 12);
+        Sequence a(static_cast<std::size_t>(a_size)), b(static_cast<std::size_t>(b_size));
+        for (int& value : a) value = random_size(1);
+        for (int& value : b) value = random_size(1);
+        // Often plant b in a, to find it after partial matches.
+        if (b_size <= a_size && round % 3 == 0) {
+            std::copy(b.begin(), b.end(), a.begin() + random_size(a_size - b_size));
+        }
+        SCOPED_TRACE("round " + std::to_string(round));
+        expect_every_path_finds(a, a_size, b, b_size, plain_search(a, a_size, b, b_size));
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
+TEST(Seqsearch, WorstCaseOfTheNaiveSearch) {
+    // A of ones and b of ones ending in a two: each start matches all but b's last element.
+    Sequence a(200000, 1), b(999, 1);
+    b.push_back(2);
+    const int a_size = static_cast<int>(a.size()), b_size = static_cast<int>(b.size());
+    EXPECT_EQ(find_first(a.data(), a_size, b.data(), b_size), -1);
+    a[150000] = 2;
+    EXPECT_EQ(find_first(a.data(), a_size, b.data(), b_size), 150000 - 999);
+    EXPECT_EQ(two_way_search(a.data(), a_size, b.data(), b_size), 150000 - 999);
+}
+
+}  // namespace
