@@ -74,7 +74,9 @@ constexpr std::uint64_t powers_of_ten[8] = {1, 10, 100, 1000, 10000, 100000, 100
 }  // namespace
 
 TokenReader::TokenReader(int fd, void (*before_wait)(), SystemCalls calls) noexcept
-    : fd_(fd), before_wait_(before_wait), calls_(calls) {}
+    : fd_(fd), before_wait_(before_wait), calls_(calls) {
+    buffer_[0] = '\0';  // after the data, of which there is none yet
+}
 
 bool TokenReader::refill() noexcept {
     if (before_wait_ != nullptr) before_wait_();

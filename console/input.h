@@ -67,7 +67,7 @@ class TokenReader {
     std::size_t length_ = 0;
     // One byte more than a block: the byte after the data is always 0, a non-digit and
     // non-blank that stops the scanning loops without a bounds check of their own.
-    char buffer_[block_size + 1] = {};
+    char buffer_[block_size + 1];
 };
 
 }  // namespace console
