@@ -1,6 +1,8 @@
-// Times the programs on large piped inputs against a reference run in the same invocation:
-// wc -w scanning the same bytes, and for charrotate a plain rotation loop. Prints the ratios
-// and peak memory, never a verdict: timings depend on the machine.
+// Times the programs on large piped inputs against references run by turns in the same
+// invocation: wc -w and cat on the same bytes, seqsearch's worst case against a search of the
+// same size that takes linear time, short runs of charrotate against as many runs of cat, and
+// charrotate's steps against a plain loop. Prints the ratios, throughput and peak memory,
+// never a verdict: timings depend on the machine.
 //
 // Usage: benchmark BIN_DIR [--small]
 //   BIN_DIR holds the four programs and plain_rotation; --small runs tiny inputs, to check
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,42 +88,95 @@ class Numbers {
     std::uint64_t state_ = 42;
 };
 
+using InputWriter = std::function<void(std::FILE*)>;
+
+struct Reference {
+    const char* name;
+    Command command;
+    InputWriter own_input = nullptr;  // when not given, the reference reads the program's input
+};
+
+// A temporary file that holds what write_input writes.
+class InputFile {
+  public:
+    explicit InputFile(const InputWriter& write_input) {
+        std::FILE* const file = fdopen(mkstemp(path_), "w");
+        if (file == nullptr) std::abort();
+        write_input(file);
+        bytes_ = static_cast<double>(std::ftell(file));
+        if (std::fclose(file) != 0) std::abort();
+    }
+    ~InputFile() { unlink(path_); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    const char* path() const { return path_; }
+    double bytes() const { return bytes_; }
+
+  private:
+    char path_[32] = "/tmp/benchmark-input-XXXXXX";
+    double bytes_ = 0;
+};
+
 struct Comparison {
     std::string label;
     Command program;
-    Command reference;
-    const char* reference_name;
-    std::function<void(std::FILE*)> write_input;
-    double block_bytes;  // below 0: peak memory is not of interest
+    std::vector<Reference> references;
+    InputWriter write_input;
+    double block_bytes;     // below 0: peak memory is not of interest
+    int runs_per_time = 1;  // short runs are timed in batches, the sum of the batch
 };
 
 constexpr int pairs = 5;
 constexpr double mib = 1024.0 * 1024.0;
 
-// Runs the program and the reference by turns and reports the median ratio of their times.
-void compare(const Comparison& comparison) {
-    char path[] = "/tmp/benchmark-input-XXXXXX";
-    std::FILE* const file = fdopen(mkstemp(path), "w");
-    if (file == nullptr) std::abort();
-    comparison.write_input(file);
-    if (std::fclose(file) != 0) std::abort();
+Measurement run_batch(const Command& command, const char* input_path, int runs) {
+    Measurement total{0, 0};
+    for (int run_index = 0; run_index < runs; ++run_index) {
+        const Measurement one = run(command, input_path);
+        total.seconds += one.seconds;
+        total.peak_kib = std::max(total.peak_kib, one.peak_kib);
+    }
+    return total;
+}
 
-    std::vector<double> ratios;
+// Runs the references and the program by turns and reports the median ratio of their times,
+// the program's throughput and its peak memory.
+void compare(const Comparison& comparison) {
+    const InputFile input(comparison.write_input);
+    std::vector<std::unique_ptr<InputFile>> own_inputs;
+    for (const Reference& reference : comparison.references) {
+        own_inputs.push_back(reference.own_input ? std::make_unique<InputFile>(reference.own_input)
+                                                 : nullptr);
+    }
+
+    std::vector<std::vector<double>> ratios(comparison.references.size());
+    std::vector<double> seconds;
     long peak_kib = 0;
     for (int pair = 0; pair < pairs; ++pair) {
-        const Measurement base = run(comparison.reference, path);
-        const Measurement measured = run(comparison.program, path);
-        ratios.push_back(measured.seconds / base.seconds);
+        std::vector<double> base;
+        for (std::size_t index = 0; index < comparison.references.size(); ++index) {
+            const char* const path = own_inputs[index] ? own_inputs[index]->path() : input.path();
+            base.push_back(
+                run_batch(comparison.references[index].command, path, comparison.runs_per_time)
+                    .seconds);
+        }
+        const Measurement measured =
+            run_batch(comparison.program, input.path(), comparison.runs_per_time);
+        for (std::size_t index = 0; index < base.size(); ++index) {
+            ratios[index].push_back(measured.seconds / base[index]);
+        }
+        seconds.push_back(measured.seconds);
         peak_kib = std::max(peak_kib, measured.peak_kib);
     }
-    unlink(path);
-
-    std::printf("%-40s %5.2f x %-11s", comparison.label.c_str(), median(ratios),
-                comparison.reference_name);
-    if (comparison.block_bytes >= 0) {
-        std::printf("  peak memory %6.1f MiB, blocks %6.1f MiB",
-                    static_cast<double>(peak_kib) / 1024, comparison.block_bytes / mib);
+    std::printf("%s\n ", comparison.label.c_str());
+    for (std::size_t index = 0; index < ratios.size(); ++index) {
+        std::printf("  %5.2f x %s", median(ratios[index]), comparison.references[index].name);
     }
+    if (comparison.runs_per_time == 1 && comparison.block_bytes >= 0) {
+        std::printf("   %7.1f MB/s", input.bytes() / median(seconds) / 1e6);
+    }
+    std::printf("   peak memory %.1f MiB", static_cast<double>(peak_kib) / 1024);
+    if (comparison.block_bytes >= 0) std::printf(", blocks %.1f MiB", comparison.block_bytes / mib);
     std::printf("\n");
 }
 
@@ -133,32 +189,38 @@ int main(int argc, char** argv) {
     }
     const std::string bin = std::string(argv[1]) + "/";
     const bool small = argc > 2 && std::string(argv[2]) == "--small";
-    // wc in the C locale: a plain scan of the bytes, the same on every machine.
-    const Command wc = {"env", "LC_ALL=C", "wc", "-w"};
+    // wc in the C locale: a plain scan of the bytes, the same on every machine; cat: the
+    // bytes moved through the pipe and nothing else, the limit of any reading program.
+    const Reference wc = {"wc -w", {"env", "LC_ALL=C", "wc", "-w"}};
+    const Reference cat = {"cat", {"cat"}};
 
     const int a_size = small ? 100000 : 10000000;
     const int num_items = small ? 33000 : 3300000;
     const int size = small ? 100000 : 10000000;
+    const int ones = small ? 20000 : 2000000;
     const int steps = small ? 10000000 : 2147483647;
+    const int short_runs = small ? 10 : 300;
 
-    std::printf("%d pairs of runs each, median ratio of the times\n", pairs);
-    compare({"seqsearch, A of " + std::to_string(a_size) + " integers",
+    std::printf("%d rounds each; the median ratio of the program's time to each reference's\n",
+                pairs);
+    compare({"seqsearch, A of " + std::to_string(a_size) + " random integers, B absent",
              {bin + "seqsearch"},
-             wc,
-             "wc -w",
+             {wc, cat},
              [&](std::FILE* input) {
                  Numbers numbers;
                  std::fprintf(input, "%d\n", a_size);
                  for (int index = 0; index < a_size; ++index) {
-                     std::fprintf(input, "%d ", numbers.below(1000000));
+                     // The whole int range, from two draws of 31 bits.
+                     const auto high = static_cast<std::uint32_t>(numbers.below(1 << 16));
+                     const auto low = static_cast<std::uint32_t>(numbers.below(1 << 16));
+                     std::fprintf(input, "%d ", static_cast<int>(high << 16 | low));
                  }
-                 std::fprintf(input, "\n3\n-1 -2 -3\n");  // never in A
+                 std::fprintf(input, "\n3\n1 2 3\n");
              },
              4.0 * (a_size + 3)});
     compare({"ordercost, " + std::to_string(num_items) + " items",
              {bin + "ordercost"},
-             wc,
-             "wc -w",
+             {wc, cat},
              [&](std::FILE* input) {
                  Numbers numbers;
                  std::fprintf(input, "%d\n", num_items);
@@ -170,10 +232,9 @@ int main(int argc, char** argv) {
                  }
              },
              3 * 4.0 * num_items});
-    compare({"palindrome, " + std::to_string(size) + " characters",
+    compare({"palindrome, " + std::to_string(size) + " characters typed together",
              {bin + "palindrome"},
-             wc,
-             "wc -w",
+             {wc, cat},
              [&](std::FILE* input) {
                  // Each character depends only on its distance from the nearer end.
                  std::fprintf(input, "%d\n", size);
@@ -184,10 +245,32 @@ int main(int argc, char** argv) {
                  std::fprintf(input, "\n");
              },
              1.0 * size});
+    // The naive search's worst case against a search of the same input that fails every start
+    // at its first comparison: B of 999 ones then a two, against B of a two then 999 ones.
+    const auto ones_then = [&](bool two_last) {
+        return [=](std::FILE* input) {
+            std::fprintf(input, "%d\n", ones);
+            for (int index = 0; index < ones; ++index) std::fputs("1 ", input);
+            std::fprintf(input, "\n1000\n%s", two_last ? "" : "2 ");
+            for (int index = 0; index < 999; ++index) std::fputs("1 ", input);
+            std::fprintf(input, "%s\n", two_last ? "2" : "");
+        };
+    };
+    compare(
+        {"seqsearch, worst case: A of " + std::to_string(ones) + " ones, B of 999 ones then a two",
+         {bin + "seqsearch"},
+         {{"a linear search", {bin + "seqsearch"}, ones_then(false)}},
+         ones_then(true),
+         4.0 * (ones + 1000)});
+    compare({std::to_string(short_runs) + " short runs of charrotate (abcdL1)",
+             {bin + "charrotate"},
+             {cat},
+             [](std::FILE* input) { std::fputs("abcdL1", input); },
+             4,
+             short_runs});
     compare({"charrotate, " + std::to_string(steps) + " steps",
              {bin + "charrotate"},
-             {bin + "plain_rotation"},
-             "plain loop",
+             {{"plain loop", {bin + "plain_rotation"}}},
              [&](std::FILE* input) { std::fprintf(input, "abcdL%d\n", steps); },
              -1});
     return 0;

@@ -23,8 +23,9 @@ constexpr std::uint64_t magnitude_limit = std::uint64_t{1} << 31;
 // Without a branch on the sign, which random input would mispredict half the time.
 int saturated(bool negative, std::uint64_t magnitude) {
     const auto clamped = static_cast<std::int64_t>(std::min(magnitude, magnitude_limit));
+    const std::int64_t sign = 1 - 2 * std::int64_t{negative};
     return static_cast<int>(
-        std::clamp(negative ? -clamped : clamped, std::int64_t{INT_MIN}, std::int64_t{INT_MAX}));
+        std::clamp(sign * clamped, std::int64_t{INT_MIN}, std::int64_t{INT_MAX}));
 }
 
 // Eight bytes at a time (SWAR): the fast paths below test and convert a whole word of input

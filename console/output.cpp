@@ -44,17 +44,19 @@ void OutputBuffer::write_character(char value) noexcept {
     buffer_[length_++] = value;
 }
 
-void OutputBuffer::write_integer(int value) noexcept {
-    make_room(longest_integer);
+char* OutputBuffer::append_integer(int value, std::size_t room) noexcept {
+    make_room(room);
     char* const start = buffer_ + length_;
-    length_ +=
-        static_cast<std::size_t>(std::to_chars(start, start + longest_integer, value).ptr - start);
+    char* const end = std::to_chars(start, start + longest_integer, value).ptr;
+    length_ = static_cast<std::size_t>(end - buffer_);
+    return end;
 }
 
+void OutputBuffer::write_integer(int value) noexcept { append_integer(value, longest_integer); }
+
 void OutputBuffer::write_integer(int value, char after) noexcept {
-    make_room(longest_integer + 1);
-    write_integer(value);
-    buffer_[length_++] = after;
+    *append_integer(value, longest_integer + 1) = after;
+    ++length_;
 }
 
 }  // namespace console

@@ -32,6 +32,8 @@ class OutputBuffer {
     static constexpr std::size_t longest_integer = 11;
 
     void make_room(std::size_t count) noexcept;
+    // Writes the digits of value into the buffer, once room bytes are free; returns their end.
+    char* append_integer(int value, std::size_t room) noexcept;
 
     int fd_;
     SystemCalls calls_;
