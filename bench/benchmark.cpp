@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the programs on large piped inputs against references run by turns in the same
 // invocation: wc -w and cat on the same bytes, seqsearch's worst case against a search of the
 // same size that takes linear time, short runs of charrotate against as many runs of cat, and

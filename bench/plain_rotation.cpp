@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for charrotate: the same single steps over four local variables. The cells,
 // direction and count are read from the same input and the result is written, so that
 // nothing can be folded away at compile time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "charrotate/rotation.h"
 #include "console/console.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "charrotate/rotation.h"
 
 // The steps work on local copies of the cells: through the references every byte store could

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Turn the ring of four distinct cells c1, c2, c3, c4 (c4 followed by c1) one step at a time,

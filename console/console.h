@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What every program of the suite shares: one dialogue on standard input and standard output,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output buffer against a string. The fuzz input gives a sequence of writes and flushes,
 // and what the descriptor does with each write call: take it whole or in part, be interrupted,
 // not be ready, or fail. What arrives must be what the string holds, up to a failure; after a

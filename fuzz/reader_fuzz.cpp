@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The token reader against a plain reference. The fuzz input gives the bytes of standard
 // input, how they are cut into reads (with EINTR and EAGAIN between them, and an end or a
 // failed read after the last), and a sequence of reads, each of one token or a whole sequence,

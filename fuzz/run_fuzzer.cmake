@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs one fuzz target for FUZZ_SECONDS seconds (from the environment; 60 by default), on the
 # committed seeds and on what earlier runs in this build found; fails on any crash, sanitizer
 # report or disagreement, whose input is kept as crash-* beside the corpus.

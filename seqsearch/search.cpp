@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "seqsearch/search.h"
 
 #include <algorithm>

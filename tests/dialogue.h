@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Runs a built program as a user would: with its input piped in, or on a pseudo-terminal where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How all four programs meet standard input and standard error that are not a plain pipe:
 // reads that fail, descriptors left non-blocking, an input file that the next command goes on
 // reading, and failures that cannot even be reported.
