@@ -156,9 +156,15 @@ std::size_t TokenReader::convert_integers(int* sequence, std::size_t count) noex
     while (stored < count) {
         while (is_white_space(buffer_[at])) ++at;
         if (at >= limit) break;
-        const bool negative = buffer_[at] == '-';
-        const std::size_t digits_at = at + (negative || buffer_[at] == '+');
-        const std::uint64_t first = load_word(buffer_ + digits_at);
+        // Both words are loaded at once and the sign picks one, rather than the sign's byte
+        // being waited for before the digits can be loaded.
+        const std::uint64_t from_token = load_word(buffer_ + at);
+        const std::uint64_t after_sign = load_word(buffer_ + at + 1);
+        const auto leading = static_cast<char>(from_token & 0xFF);
+        const bool negative = leading == '-';
+        const bool signed_token = negative || leading == '+';
+        const std::size_t digits_at = at + signed_token;
+        const std::uint64_t first = signed_token ? after_sign : from_token;
         const std::uint64_t first_stops = non_digit_bytes(first);
         if ((first_stops & 0x80) != 0) break;  // no digit: the plain path ends the input
         std::uint64_t magnitude;
