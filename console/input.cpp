@@ -188,15 +188,6 @@ std::size_t TokenReader::convert_integers(int* sequence, std::size_t count) noex
     return stored;
 }
 
-void TokenReader::read_integers(int* sequence, int count) noexcept {
-    const std::size_t total = count > 0 ? static_cast<std::size_t>(count) : 0;
-    std::size_t index = 0;
-    while (index < total && !ended_) {
-        index += convert_integers(sequence + index, total - index);
-        if (index < total) sequence[index++] = read_integer();
-    }
-}
-
 std::size_t TokenReader::copy_characters(char* sequence, std::size_t count) noexcept {
     std::size_t at = position_, stored = 0;
     while (count - stored >= 8 && length_ - at >= 8) {
@@ -216,13 +207,24 @@ std::size_t TokenReader::copy_characters(char* sequence, std::size_t count) noex
     return stored;
 }
 
-void TokenReader::read_characters(char* sequence, int count) noexcept {
+template <typename Element>
+void TokenReader::read_sequence(Element* sequence, int count,
+                                std::size_t (TokenReader::*fast_path)(Element*, std::size_t),
+                                Element (TokenReader::*plain_path)()) noexcept {
     const std::size_t total = count > 0 ? static_cast<std::size_t>(count) : 0;
     std::size_t index = 0;
     while (index < total && !ended_) {
-        index += copy_characters(sequence + index, total - index);
-        if (index < total) sequence[index++] = read_character();
+        index += (this->*fast_path)(sequence + index, total - index);
+        if (index < total) sequence[index++] = (this->*plain_path)();
     }
+}
+
+void TokenReader::read_integers(int* sequence, int count) noexcept {
+    read_sequence(sequence, count, &TokenReader::convert_integers, &TokenReader::read_integer);
+}
+
+void TokenReader::read_characters(char* sequence, int count) noexcept {
+    read_sequence(sequence, count, &TokenReader::copy_characters, &TokenReader::read_character);
 }
 
 void TokenReader::give_back_unused() noexcept {

@@ -58,6 +58,11 @@ class TokenReader {
     // inside the buffer, stored; they return how many. They never read the descriptor.
     std::size_t convert_integers(int* sequence, std::size_t count) noexcept;
     std::size_t copy_characters(char* sequence, std::size_t count) noexcept;
+    // Fills a sequence by turns from a fast path and, for the token it leaves, the plain one.
+    template <typename Element>
+    void read_sequence(Element* sequence, int count,
+                       std::size_t (TokenReader::*fast_path)(Element*, std::size_t),
+                       Element (TokenReader::*plain_path)()) noexcept;
 
     int fd_;
     void (*before_wait_)();
