@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/console.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <array>
@@ -75,12 +76,23 @@ void end_if_input_failed() {
     fail({"cannot obtain memory for ", number, " ", element, count == 1 ? "" : "s"});
 }
 
+// A large block is filled page by page as the input arrives, and each first touch of a 4 KiB
+// page costs a fault; asking for huge pages where the block spans them cuts the faults 512-fold.
+void ask_for_huge_pages(void* block, std::size_t bytes) {
+    constexpr std::uintptr_t huge_page = 2 << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
+    const std::uintptr_t last = (start + bytes) & ~(huge_page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 void* obtain(std::size_t bytes, int count, std::string_view element) {
     void* const block = std::calloc(bytes, 1);
     if (block == nullptr) {
         if (count > 0) fail_to_obtain(count, element);
         return nullptr;
     }
+    ask_for_huge_pages(block, bytes);
     for (void*& slot : obtained) {
         if (slot == nullptr) {
             slot = block;
