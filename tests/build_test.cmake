@@ -3,8 +3,8 @@
 # compile of the product code at -O2 with the hardening and without exceptions.
 # cmake -DPROGRAMS=<paths> -DCOMPILE_COMMANDS=<file> -P build_test.cmake
 foreach(program IN LISTS PROGRAMS)
-  execute_process(COMMAND readelf --file-header --dynamic ${program} OUTPUT_VARIABLE elf
-                  COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND readelf --file-header --program-headers --dynamic ${program}
+                  OUTPUT_VARIABLE elf COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND nm --dynamic ${program} OUTPUT_VARIABLE symbols
                   COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]*\\]" needed "${elf}")
@@ -15,11 +15,8 @@ foreach(program IN LISTS PROGRAMS)
   if(NOT elf MATCHES "Type: +DYN" OR NOT elf MATCHES "FLAGS_1\\)[^\n]* PIE")
     message(SEND_ERROR "${program} is not a position-independent executable")
   endif()
-  if(NOT elf MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW" OR NOT elf MATCHES "GNU_RELRO|RELRO")
-    execute_process(COMMAND readelf --program-headers ${program} OUTPUT_VARIABLE headers)
-    if(NOT headers MATCHES "GNU_RELRO" OR NOT elf MATCHES "BIND_NOW")
-      message(SEND_ERROR "${program} lacks full RELRO (GNU_RELRO and BIND_NOW)")
-    endif()
+  if(NOT elf MATCHES "GNU_RELRO" OR NOT elf MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW")
+    message(SEND_ERROR "${program} lacks full RELRO (GNU_RELRO and BIND_NOW)")
   endif()
   if(NOT symbols MATCHES "__stack_chk_fail|__[a-z0-9_]+_chk")
     message(SEND_ERROR "${program} calls neither the stack protector nor a checked function")
