@@ -63,12 +63,7 @@ TEST(Charrotate, OnTerminal) {
                                                 ""}}));
 }
 
-TEST(Charrotate, UnwritableOutput) {
-    const Outcome outcome = run_piped(program, "abcdL1\n", {.output_to_full_device = true});
-    EXPECT_EQ(outcome.errors,
-              "charrotate: cannot write standard output: No space left on device\n");
-    EXPECT_EQ(outcome.status, 1);
-}
+TEST(Charrotate, UnwritableOutput) { expect_unwritable_output_reported(program, "abcdL1\n"); }
 
 TEST(Charrotate, NoMemoryForTheCells) {
     if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";

@@ -122,17 +122,6 @@ int open_or_abort(const char* path, int flags) {
     return fd;
 }
 
-// A file that holds text, its offset at the start.
-int file_holding(std::string_view text) {
-    char path[] = "/tmp/dialogue-input-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) std::abort();
-    unlink(path);
-    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
-
 // With allocator_may_return_null the sanitizers warn on standard error of every request that
 // gets no block, the deliberate largest-block requests of negative counts too. The warning is
 // no output of the program's own.
@@ -152,6 +141,16 @@ void drop_sanitizer_warnings(std::string& errors) {
 }
 
 }  // namespace
+
+int file_holding(std::string_view text) {
+    char path[] = "/tmp/dialogue-input-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) std::abort();
+    unlink(path);
+    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
 
 bool address_space_can_be_limited() {
 #if defined(__SANITIZE_ADDRESS__)

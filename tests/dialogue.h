@@ -55,6 +55,9 @@ struct RunOptions {
 
 Outcome run_piped(const std::string& program, std::string_view input, RunOptions options = {});
 
+// An unnamed file that holds text, open for reading and writing at its start.
+int file_holding(std::string_view text);
+
 // False when programs run under DIALOGUE_LAUNCHER or with the sanitizers: both need a large
 // address space of their own.
 bool address_space_can_be_limited();

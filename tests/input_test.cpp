@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "dialogue.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -287,13 +289,7 @@ void PrintTo(const GiveBackCase& test, std::ostream* out) {
 class GiveBack : public ::testing::TestWithParam<GiveBackCase> {};
 
 TEST_P(GiveBack, LeavesTheFileJustPastTheLastByteUsed) {
-    char path[] = "/tmp/give-back-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    unlink(path);
-    const std::string& contents = GetParam().contents;
-    ASSERT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
-    lseek(fd, 0, SEEK_SET);
+    const int fd = file_holding(GetParam().contents);
     console::TokenReader reader(fd);
     for (const char* token = GetParam().tokens; *token != '\0'; ++token) {
         *token == 'i' ? static_cast<void>(reader.read_integer())
