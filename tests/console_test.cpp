@@ -15,7 +15,9 @@ TEST(Console, IntegerSequenceBytes) {
     EXPECT_EQ(console::integer_sequence_bytes(0), 0u);
     EXPECT_EQ(console::integer_sequence_bytes(1), 4u);
     EXPECT_EQ(console::integer_sequence_bytes(100000000), 400000000u);
-    EXPECT_EQ(console::integer_sequence_bytes(INT_MAX), std::size_t{INT_MAX} * 4);
+    // Four times the largest count fits a 64-bit size, but not a 32-bit one.
+    EXPECT_EQ(console::integer_sequence_bytes(INT_MAX),
+              sizeof(std::size_t) >= 8 ? std::size_t{INT_MAX} * 4 : largest);
     // A negative count taken as an unsigned size overflows the product: the largest size.
     EXPECT_EQ(console::integer_sequence_bytes(-1), largest);
     EXPECT_EQ(console::integer_sequence_bytes(INT_MIN), largest);

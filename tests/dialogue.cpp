@@ -173,14 +173,33 @@ void expect_piped_dialogue(const std::string& program, const DialogueCase& dialo
     EXPECT_EQ(outcome.status, 0);
 }
 
-void expect_memory_refused(const std::string& program, std::string_view input,
-                           std::string_view output, std::string_view what) {
-    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
-    const Outcome outcome = run_piped(program, input, {.address_space_limit = 200 << 20});
+namespace {
+
+void expect_refused(const Outcome& outcome, const std::string& program, std::string_view output,
+                    std::string_view what) {
     EXPECT_EQ(outcome.output, output);
     EXPECT_EQ(outcome.errors,
               program_name(program) + ": cannot obtain memory for " + std::string(what) + "\n");
     EXPECT_EQ(outcome.status, 1);
+}
+
+}  // namespace
+
+void expect_memory_refused(const std::string& program, std::string_view input,
+                           std::string_view output, std::string_view what) {
+    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
+    expect_refused(run_piped(program, input, {.address_space_limit = 200 << 20}), program, output,
+                   what);
+}
+
+void expect_dialogue_if_the_block_fits(const std::string& program, const DialogueCase& dialogue,
+                                       std::string_view output_before_refusal,
+                                       std::string_view what) {
+    if constexpr (sizeof(void*) >= 8) {
+        expect_piped_dialogue(program, dialogue);
+    } else {
+        expect_refused(run_piped(program, dialogue.input), program, output_before_refusal, what);
+    }
 }
 
 void expect_unwritable_output_reported(const std::string& program, std::string_view input) {

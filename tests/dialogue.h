@@ -83,6 +83,14 @@ void expect_piped_dialogue(const std::string& program, const DialogueCase& dialo
 void expect_memory_refused(const std::string& program, std::string_view input,
                            std::string_view output, std::string_view what);
 
+// For input whose count asks for a block that only a 64-bit address space can reserve, and
+// that ends right after it, so that the block is never touched: with 64-bit addresses the
+// program gives the case's dialogue; with 32-bit ones it writes output_before_refusal, says that
+// it cannot obtain memory for what, and ends with exit status 1.
+void expect_dialogue_if_the_block_fits(const std::string& program, const DialogueCase& dialogue,
+                                       std::string_view output_before_refusal,
+                                       std::string_view what);
+
 // The program, with standard output on /dev/full, reports that and ends with exit status 1.
 void expect_unwritable_output_reported(const std::string& program, std::string_view input);
 

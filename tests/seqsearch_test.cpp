@@ -40,9 +40,6 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"BNegative", "3\n1 2 3\n-1\n", found_at(0)},
         DialogueCase{"BothNegativeLastStartBelowZero", "-5 -2", not_found},
         DialogueCase{"BothNegativeLastStartAboveZero", "-2 -5", found_at(0)},
-        // a_size - b_size is below the int range and must not wrap to a positive last start.
-        DialogueCase{"ExtremeSizesLastStartBelowRange", "-2147483648 2147483647", not_found},
-        DialogueCase{"ExtremeSizesLastStartAboveRange", "2147483647 -2147483648", found_at(0)},
         DialogueCase{"AllOnOneLine", "4 1 2 3 4 2 2 3\n", found_at(1)},
         DialogueCase{"TokensAfterBLeftUnread", "3 1 2 3 1 3 x 9 9 9", found_at(2)},
         // What input leaves out reads as 0: A is 5 0 0 and B empty, then A 4 0 0 and B 0 0.
@@ -51,9 +48,17 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"NoInputAtAll", "", found_at(0)}),
     dialogue_name);
 
-TEST(Seqsearch, HugeCountWithNothingBehindIt) {
-    // The block is never touched and reading stops at the end of input: quick and small.
-    expect_piped_dialogue(program, {"", "1000000000\n", found_at(0)});
+// Where the block fits, it is never touched and reading stops at the end of input: quick and
+// small. Where it does not, the run says so.
+TEST(Seqsearch, HugeCountsWithNothingBehindThem) {
+    expect_dialogue_if_the_block_fits(program, {"", "1000000000\n", found_at(0)},
+                                      "Enter Size of A: ", "1000000000 integers");
+    // a_size - b_size is below or above the int range, and must not wrap around.
+    expect_dialogue_if_the_block_fits(
+        program, {"", "-2147483648 2147483647", not_found},
+        "Enter Size of A: Enter A: Enter Size of B: ", "2147483647 integers");
+    expect_dialogue_if_the_block_fits(program, {"", "2147483647 -2147483648", found_at(0)},
+                                      "Enter Size of A: ", "2147483647 integers");
 }
 
 TEST(Seqsearch, OnTerminal) {
