@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string program = CHARROTATE;
+const std::string program = program_path("charrotate");
 const std::string prompts = "C1: C2: C3: C4: Direction: ";
 
 std::string run_of(const char* direction, const char* count, const char* cells) {

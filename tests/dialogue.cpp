@@ -142,6 +142,11 @@ void drop_sanitizer_warnings(std::string& errors) {
 
 }  // namespace
 
+std::string program_path(const std::string& name) {
+    const char* const folder = std::getenv("DIALOGUE_PROGRAMS");
+    return std::string(folder != nullptr ? folder : BUILT_PROGRAMS) + "/" + name;
+}
+
 int file_holding(std::string_view text) {
     char path[] = "/tmp/dialogue-input-XXXXXX";
     const int fd = mkstemp(path);

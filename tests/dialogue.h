@@ -4,8 +4,9 @@
 // Runs a built program as a user would: with its input piped in, or on a pseudo-terminal where
 // a person answers each prompt once it is shown.
 //
-// DIALOGUE_LAUNCHER, when set, is a command that every program is run under (valgrind, say),
-// split at blanks.
+// DIALOGUE_PROGRAMS, when set, is the folder that holds the programs (those unpacked from the
+// package, say); otherwise they are the build's own. DIALOGUE_LAUNCHER, when set, is a command
+// that every program is run under (valgrind or an emulator, say), split at blanks.
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -52,6 +53,9 @@ struct RunOptions {
     // Seconds after which the program is ended by SIGALRM, 0 for no limit.
     unsigned time_limit_seconds = 0;
 };
+
+// The path of the program of that name.
+std::string program_path(const std::string& name);
 
 Outcome run_piped(const std::string& program, std::string_view input, RunOptions options = {});
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string program = ORDERCOST;
+const std::string program = program_path("ordercost");
 const std::string prompts = "Number of items: Unit Price: Available: Required: \n";
 
 std::string results(const std::string& remaining, const std::string& total) {

@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string program = PALINDROME;
+const std::string program = program_path("palindrome");
 const std::string palindrome = "Enter Size: Enter Sequence: Palindrome\n";
 const std::string not_palindrome = "Enter Size: Enter Sequence: Not Palindrome\n";
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string program = SEQSEARCH;
+const std::string program = program_path("seqsearch");
 const std::string prompts = "Enter Size of A: Enter A: Enter Size of B: Enter B: \n";
 
 std::string found_at(int index) {

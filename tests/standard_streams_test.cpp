@@ -24,15 +24,15 @@ struct Program {
 };
 
 const Program programs[] = {
-    {"charrotate", CHARROTATE, "C1: ", "abcdL1\n",
+    {"charrotate", program_path("charrotate"), "C1: ", "abcdL1\n",
      "C1: C2: C3: C4: Direction: num: \nAfter rotating left 1 times-\nC1: b\nC2: c\nC3: d\nC4: "
      "a\n"},
-    {"seqsearch", SEQSEARCH, "Enter Size of A: ", "5\n4 7 1 9 3\n2\n1 9\n",
+    {"seqsearch", program_path("seqsearch"), "Enter Size of A: ", "5\n4 7 1 9 3\n2\n1 9\n",
      "Enter Size of A: Enter A: Enter Size of B: Enter B: \nMatch Found at index 2.\n"},
-    {"ordercost", ORDERCOST, "Number of items: ", "2 5 2 3 10 7 4\n",
+    {"ordercost", program_path("ordercost"), "Number of items: ", "2 5 2 3 10 7 4\n",
      "Number of items: Unit Price: Available: Required: \nRemaining: 4 0 \n"
      "Total Cost of order: 20\n"},
-    {"palindrome", PALINDROME, "Enter Size: ", "4 abxa\n",
+    {"palindrome", program_path("palindrome"), "Enter Size: ", "4 abxa\n",
      "Enter Size: Enter Sequence: Not Palindrome\n"},
 };
 
@@ -107,7 +107,8 @@ TEST(Streams, NonBlockingOutputThatIsOftenFullArrivesWhole) {
     // 100000 items, none given: each shows "0 ", some 200 kB through a pipe of 4 kB.
     std::string remaining;
     for (int item = 0; item < 100000; ++item) remaining += "0 ";
-    const Outcome outcome = run_piped(ORDERCOST, "100000", {.slow_non_blocking_output = true});
+    const Outcome outcome =
+        run_piped(program_path("ordercost"), "100000", {.slow_non_blocking_output = true});
     EXPECT_EQ(outcome.output, "Number of items: Unit Price: Available: Required: \nRemaining: " +
                                   remaining + "\nTotal Cost of order: 0\n");
     EXPECT_EQ(outcome.status, 0);
@@ -117,7 +118,7 @@ TEST(Streams, OutOfMemoryWithStandardErrorUnwritable) {
     if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
     for (const Errors errors : {Errors::full_device, Errors::closed}) {
         const Outcome outcome = run_piped(
-            SEQSEARCH, "100000000 1 2",
+            program_path("seqsearch"), "100000000 1 2",
             {.address_space_limit = 200 << 20, .errors = errors, .time_limit_seconds = 10});
         EXPECT_EQ(outcome.output, "Enter Size of A: ");
         EXPECT_EQ(outcome.status, 1);
@@ -152,17 +153,18 @@ std::string ones(int count) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllPrograms, InputFile,
-    ::testing::Values(FileCase{"CharrotateRun", CHARROTATE, "abcdL3\nnext\n", 6},
-                      FileCase{"CharrotateWrongDirection", CHARROTATE, "abcdx 5 6\n", 5},
-                      // The count meets the i of Right: it stays, as the first byte not used.
-                      FileCase{"CharrotateDirectionAsWord", CHARROTATE, "abcd Right 7\n", 6},
-                      FileCase{"Seqsearch", SEQSEARCH, "3 1 2 3 1 3\nrest\n", 11},
-                      // A of 40000 elements: the file is longer than one read of the program.
-                      FileCase{"SeqsearchBeyondOneBlock", SEQSEARCH,
-                               "40000\n" + ones(40000) + "1\n1\nrest", 6 + 80000 + 3},
-                      FileCase{"Ordercost", ORDERCOST, "1 5 3 7 tail", 7},
-                      FileCase{"Palindrome", PALINDROME, "3 abax", 5},
-                      FileCase{"PalindromeInputEnds", PALINDROME, "2 a\n\n", 5}),
+    ::testing::Values(
+        FileCase{"CharrotateRun", program_path("charrotate"), "abcdL3\nnext\n", 6},
+        FileCase{"CharrotateWrongDirection", program_path("charrotate"), "abcdx 5 6\n", 5},
+        // The count meets the i of Right: it stays, as the first byte not used.
+        FileCase{"CharrotateDirectionAsWord", program_path("charrotate"), "abcd Right 7\n", 6},
+        FileCase{"Seqsearch", program_path("seqsearch"), "3 1 2 3 1 3\nrest\n", 11},
+        // A of 40000 elements: the file is longer than one read of the program.
+        FileCase{"SeqsearchBeyondOneBlock", program_path("seqsearch"),
+                 "40000\n" + ones(40000) + "1\n1\nrest", 6 + 80000 + 3},
+        FileCase{"Ordercost", program_path("ordercost"), "1 5 3 7 tail", 7},
+        FileCase{"Palindrome", program_path("palindrome"), "3 abax", 5},
+        FileCase{"PalindromeInputEnds", program_path("palindrome"), "2 a\n\n", 5}),
     [](const ::testing::TestParamInfo<FileCase>& file) { return std::string(file.param.name); });
 
 }  // namespace
