@@ -20,7 +20,8 @@ namespace console {
 namespace {
 
 const char* program = "";
-OutputBuffer standard_output{STDOUT_FILENO};
+[[noreturn]] void fail_to_write();
+OutputBuffer standard_output{STDOUT_FILENO, fail_to_write};
 
 // No program holds more than four blocks at once (the four cells of charrotate).
 std::array<void*, 4> obtained{};
@@ -54,9 +55,7 @@ void release_all() {
     fail({"cannot write standard output: ", std::strerror(standard_output.error())});
 }
 
-void flush_before_waiting() {
-    if (!standard_output.flush()) fail_to_write();
-}
+void flush_before_waiting() { standard_output.flush(); }
 
 TokenReader standard_input{STDIN_FILENO, flush_before_waiting};
 
@@ -158,7 +157,7 @@ void release(void* block) noexcept {
 
 int finish() noexcept {
     standard_input.give_back_unused();
-    if (!standard_output.flush()) fail_to_write();
+    standard_output.flush();
     return EXIT_SUCCESS;
 }
 

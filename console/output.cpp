@@ -8,6 +8,12 @@
 
 namespace console {
 
+void OutputBuffer::fail(int error) noexcept {
+    error_ = error;
+    length_ = 0;
+    if (on_failure_ != nullptr) on_failure_();
+}
+
 bool OutputBuffer::flush() noexcept {
     std::size_t written = 0;
     while (error_ == 0 && written < length_) {
@@ -15,11 +21,11 @@ bool OutputBuffer::flush() noexcept {
         if (count > 0) {
             written += static_cast<std::size_t>(count);
         } else if (count == 0) {
-            error_ = EIO;
+            fail(EIO);
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (!wait_until_ready(calls_, fd_, POLLOUT)) error_ = errno;
+            if (!wait_until_ready(calls_, fd_, POLLOUT)) fail(errno);
         } else if (errno != EINTR) {
-            error_ = errno;
+            fail(errno);
         }
     }
     length_ = 0;

@@ -10,11 +10,13 @@ namespace console {
 
 // Collects what a program writes and hands it to a file descriptor in large blocks. A write
 // that is interrupted, takes only part of a block, or finds a non-blocking descriptor full
-// (EAGAIN, waited out) is carried on. The first write that fails is remembered; from then on
-// everything is discarded, so a program can report the failure once.
+// (EAGAIN, waited out) is carried on. The first write that fails is remembered and handed at
+// once to on_failure, which a program uses to end the run right there, in the middle of a
+// line if need be; without one, or if it returns, everything after is discarded.
 class OutputBuffer {
   public:
-    explicit OutputBuffer(int fd, SystemCalls calls = {}) noexcept : fd_(fd), calls_(calls) {}
+    explicit OutputBuffer(int fd, void (*on_failure)() = nullptr, SystemCalls calls = {}) noexcept
+        : fd_(fd), on_failure_(on_failure), calls_(calls) {}
 
     void write(std::string_view text) noexcept;
     void write_character(char value) noexcept;
@@ -32,11 +34,13 @@ class OutputBuffer {
     // Room for the longest int, so that a number is never split across two blocks.
     static constexpr std::size_t longest_integer = 11;
 
+    void fail(int error) noexcept;
     void make_room(std::size_t count) noexcept;
     // Writes the digits of value into the buffer, once room bytes are free; returns their end.
     char* append_integer(int value, std::size_t room) noexcept;
 
     int fd_;
+    void (*on_failure_)();
     SystemCalls calls_;
     int error_ = 0;
     std::size_t length_ = 0;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The output buffer against a string. The fuzz input gives a sequence of writes and flushes,
 // and what the descriptor does with each write call: take it whole or in part, be interrupted,
-// not be ready, or fail. What arrives must be what the string holds, up to a failure; after a
-// failure nothing more arrives and error() holds it.
+// not be ready, or fail. What arrives must be what the string holds, up to a failure; the
+// failure is handed on once, as it happens; after it nothing more arrives and error() holds it.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -30,6 +30,7 @@ struct Script {
     std::string arrived;
     int failure = 0;  // the errno of the failed write
     bool written_after_failure = false;
+    int failures_handed_on = 0;
 };
 
 Script script;
@@ -62,6 +63,12 @@ ssize_t scripted_write(int, const void* buffer, std::size_t count) {
 
 int ready_at_once(pollfd*, nfds_t, int) { return 1; }
 
+// A program ends its run here; the model goes on, to see that nothing more is written.
+void hand_on_failure() {
+    check(script.failure != 0, "failure handed on without a failed write");
+    ++script.failures_handed_on;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // On the heap, so that a byte stored past the buffer meets a red zone.
     const auto output = std::make_unique<console::OutputBuffer>(
-        -1, console::SystemCalls{.write = scripted_write, .poll = ready_at_once});
+        -1, hand_on_failure, console::SystemCalls{.write = scripted_write, .poll = ready_at_once});
     std::string model;
     for (int operation = fuzz.ConsumeIntegralInRange(1, 40); operation > 0; --operation) {
         switch (fuzz.ConsumeIntegralInRange(0, 5)) {
@@ -118,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(output->flush() == (script.failure == 0), "last flush result");
     check(output->error() == script.failure, "error kept");
     check(!script.written_after_failure, "nothing written after a failure");
+    check(script.failures_handed_on == (script.failure != 0 ? 1 : 0), "failure handed on once");
     if (script.failure == 0) {
         check(script.arrived == model, "everything arrived");
     } else {

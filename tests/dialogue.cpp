@@ -70,6 +70,8 @@ struct Parent {
     // it has written its first prompt and sleeps.
     bool holding = false;
     bool slow_output = false;
+    // The reader of standard output goes away once this many bytes have arrived.
+    std::size_t output_wanted = std::string::npos;
 };
 
 // Moves bytes between the parent's ends of the pipes until the program has closed its output.
@@ -106,7 +108,8 @@ void exchange(Parent parent, std::string_view input, Outcome& outcome) {
             const ssize_t count = read(*sources[source], block, size);
             if (count > 0) {
                 sinks[source]->append(block, static_cast<std::size_t>(count));
-            } else {
+            }
+            if (count <= 0 || (source == 0 && outcome.output.size() >= parent.output_wanted)) {
                 close(*sources[source]);
                 *sources[source] = -1;
             }
@@ -208,7 +211,7 @@ void expect_dialogue_if_the_block_fits(const std::string& program, const Dialogu
 }
 
 void expect_unwritable_output_reported(const std::string& program, std::string_view input) {
-    const Outcome outcome = run_piped(program, input, {.output_to_full_device = true});
+    const Outcome outcome = run_piped(program, input, {.output = Output::full_device});
     EXPECT_EQ(outcome.errors,
               program_name(program) + ": cannot write standard output: No space left on device\n");
     EXPECT_EQ(outcome.status, 1);
@@ -224,17 +227,28 @@ Outcome run_piped(const std::string& program, std::string_view input, RunOptions
         openpty(&terminal, &terminal_device, nullptr, nullptr, nullptr) != 0) {
         std::abort();
     }
+    // What is typed on the terminal waits there until the program reads it.
+    if (terminal >= 0 && write(terminal, input.data(), input.size()) < 0) std::abort();
     if (options.input == Input::non_blocking_pipe) fcntl(input_pipe[0], F_SETFL, O_NONBLOCK);
-    if (options.slow_non_blocking_output) {
+    if (options.output == Output::slow_non_blocking_pipe) {
         fcntl(output_pipe[1], F_SETPIPE_SZ, 4096);
         fcntl(output_pipe[1], F_SETFL, O_NONBLOCK);
     }
+    const int output_file = options.output == Output::file ? file_holding("") : -1;
 
     const pid_t child = fork();
     if (child == 0) {
         setsid();  // no controlling terminal: the hung-up one must not send SIGHUP
-        dup2(options.output_to_full_device ? open_or_abort("/dev/full", O_WRONLY) : output_pipe[1],
-             STDOUT_FILENO);
+        switch (options.output) {
+            case Output::full_device:
+                dup2(open_or_abort("/dev/full", O_WRONLY), STDOUT_FILENO);
+                break;
+            case Output::file:
+                dup2(output_file, STDOUT_FILENO);
+                break;
+            default:
+                dup2(output_pipe[1], STDOUT_FILENO);
+        }
         if (options.errors == Errors::pipe) dup2(error_pipe[1], STDERR_FILENO);
         if (options.errors == Errors::full_device) {
             dup2(open_or_abort("/dev/full", O_WRONLY), STDERR_FILENO);
@@ -263,11 +277,17 @@ Outcome run_piped(const std::string& program, std::string_view input, RunOptions
         if (options.input == Input::closed) close(STDIN_FILENO);
         if (options.errors == Errors::closed) close(STDERR_FILENO);
         const std::pair<int, std::size_t> limits[] = {{RLIMIT_AS, options.address_space_limit},
-                                                      {RLIMIT_DATA, options.data_limit}};
+                                                      {RLIMIT_DATA, options.data_limit},
+                                                      {RLIMIT_FSIZE, options.file_size_limit}};
         for (const auto& [resource, bytes] : limits) {
             const rlimit limit{bytes, bytes};
             if (bytes != 0) setrlimit(resource, &limit);
         }
+        const auto handler = [](Disposition disposition) {
+            return disposition == Disposition::ignored ? SIG_IGN : SIG_DFL;
+        };
+        signal(SIGPIPE, handler(options.broken_pipe_signal));
+        signal(SIGXFSZ, handler(options.file_too_large_signal));
         if (options.time_limit_seconds != 0) alarm(options.time_limit_seconds);
         exec_program(program);
     }
@@ -286,13 +306,17 @@ Outcome run_piped(const std::string& program, std::string_view input, RunOptions
               .from_errors = error_pipe[0],
               .holding = options.input == Input::non_blocking_pipe ||
                          options.input == Input::hung_up_terminal,
-              .slow_output = options.slow_non_blocking_output},
+              .slow_output = options.output == Output::slow_non_blocking_pipe,
+              .output_wanted = options.output == Output::pipe_closed_after_first_block
+                                   ? std::size_t{1} << 16
+                                   : std::string::npos},
              input, outcome);
     outcome.status = exit_status(child);
     if (input_file >= 0) {
         outcome.input_offset = lseek(input_file, 0, SEEK_CUR);
         close(input_file);
     }
+    if (output_file >= 0) close(output_file);
     drop_sanitizer_warnings(outcome.errors);
     return outcome;
 }

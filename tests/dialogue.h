@@ -33,23 +33,42 @@ enum class Input {
     closed,
     directory,
     write_only,
-    // A pseudo-terminal (not the controlling one) that hangs up once the program waits.
+    // A pseudo-terminal (not the controlling one) on which the input is typed at once, and
+    // which hangs up once the program waits for more.
     hung_up_terminal,
+};
+
+// Where the program's standard output goes; what arrives is captured only from a pipe.
+enum class Output {
+    pipe,
+    // /dev/full, where every write fails.
+    full_device,
+    // A small non-blocking pipe, read slowly, so that it is often full.
+    slow_non_blocking_pipe,
+    // A pipe whose reader goes away once the first 64 KiB have arrived.
+    pipe_closed_after_first_block,
+    // An unnamed file, which RunOptions::file_size_limit may hold to a size.
+    file,
 };
 
 // Where the program's standard error goes; anywhere but a pipe, it is not captured.
 enum class Errors { pipe, full_device, closed };
 
+// What a signal does to the program: end it, as when it is started from a shell, or nothing,
+// as under many supervisors and language runtimes.
+enum class Disposition { default_action, ignored };
+
 struct RunOptions {
-    // Limits of the program's address space and of its data segment in bytes, 0 for none.
+    // Limits of the program's address space, its data segment and the files it writes, in
+    // bytes, 0 for none.
     std::size_t address_space_limit = 0;
     std::size_t data_limit = 0;
-    // Standard output goes to /dev/full, where every write fails.
-    bool output_to_full_device = false;
-    // Standard output is a small non-blocking pipe, read slowly, so that it is often full.
-    bool slow_non_blocking_output = false;
+    std::size_t file_size_limit = 0;
     Input input = Input::pipe;
+    Output output = Output::pipe;
     Errors errors = Errors::pipe;
+    Disposition broken_pipe_signal = Disposition::default_action;     // SIGPIPE
+    Disposition file_too_large_signal = Disposition::default_action;  // SIGXFSZ
     // Seconds after which the program is ended by SIGALRM, 0 for no limit.
     unsigned time_limit_seconds = 0;
 };

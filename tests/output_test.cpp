@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -79,6 +81,29 @@ TEST(Console, FailedWriteIsRemembered) {
     EXPECT_FALSE(output.flush());
     EXPECT_EQ(output.error(), ENOSPC);
     close(full);
+}
+
+// A descriptor that takes the first write whole and fails every later one, counting them.
+int writes = 0;
+ssize_t first_write_only(int, const void*, std::size_t count) {
+    if (++writes == 1) return static_cast<ssize_t>(count);
+    errno = EPIPE;
+    return -1;
+}
+
+void report_and_end() {
+    std::fprintf(stderr, "ended at write %d", writes);
+    std::_Exit(1);
+}
+
+TEST(ConsoleDeathTest, FailedWriteInTheMiddleOfALongLineEndsTheRunThere) {
+    EXPECT_EXIT(
+        {
+            console::OutputBuffer output(-1, report_and_end, {.write = first_write_only});
+            for (int item = 0; item < 10'000'000; ++item) output.write_integer(0, ' ');
+            output.flush();
+        },
+        ::testing::ExitedWithCode(1), "^ended at write 2$");
 }
 
 }  // namespace

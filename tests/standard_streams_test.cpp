@@ -4,8 +4,10 @@
 // reading, and failures that cannot even be reported.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -21,20 +23,28 @@ struct Program {
     // One whole dialogue: its input and standard output.
     std::string input;
     std::string output;
+    // Input that stops in the middle of the last answer, and the output up to its prompt.
+    std::string input_short_of_the_last_answer;
+    std::string output_up_to_the_last_prompt;
 };
 
 const Program programs[] = {
     {"charrotate", program_path("charrotate"), "C1: ", "abcdL1\n",
      "C1: C2: C3: C4: Direction: num: \nAfter rotating left 1 times-\nC1: b\nC2: c\nC3: d\nC4: "
-     "a\n"},
+     "a\n",
+     "a b c d L\n", "C1: C2: C3: C4: Direction: num: "},
     {"seqsearch", program_path("seqsearch"), "Enter Size of A: ", "5\n4 7 1 9 3\n2\n1 9\n",
-     "Enter Size of A: Enter A: Enter Size of B: Enter B: \nMatch Found at index 2.\n"},
+     "Enter Size of A: Enter A: Enter Size of B: Enter B: \nMatch Found at index 2.\n",
+     "3 1 2 3\n3 1 2\n", "Enter Size of A: Enter A: Enter Size of B: Enter B: "},
     {"ordercost", program_path("ordercost"), "Number of items: ", "2 5 2 3 10 7 4\n",
      "Number of items: Unit Price: Available: Required: \nRemaining: 4 0 \n"
-     "Total Cost of order: 20\n"},
+     "Total Cost of order: 20\n",
+     "2 5 2 3 10 7\n", "Number of items: Unit Price: Available: Required: "},
     {"palindrome", program_path("palindrome"), "Enter Size: ", "4 abxa\n",
-     "Enter Size: Enter Sequence: Not Palindrome\n"},
+     "Enter Size: Enter Sequence: Not Palindrome\n", "5 rad\n", "Enter Size: Enter Sequence: "},
 };
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 
 std::string program_name(const ::testing::TestParamInfo<Program>& program) {
     return program.param.name;
@@ -74,6 +84,17 @@ INSTANTIATE_TEST_SUITE_P(AllPrograms, ReadFailure,
 
 class Streams : public ::testing::TestWithParam<Program> {};
 
+// The terminal hangs up while the last answer is being read (a count, a sequence, or the rest of
+// one): that read fails, and nothing follows the last prompt.
+TEST_P(Streams, FailedLastReadIsReportedAndNoResultIsWritten) {
+    const Outcome outcome = run_piped(GetParam().path, GetParam().input_short_of_the_last_answer,
+                                      {.input = Input::hung_up_terminal});
+    EXPECT_EQ(outcome.output, GetParam().output_up_to_the_last_prompt);
+    EXPECT_EQ(outcome.errors,
+              std::string(GetParam().name) + ": cannot read standard input: Input/output error\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
 TEST_P(Streams, NonBlockingInputIsWaitedFor) {
     const Outcome outcome =
         run_piped(GetParam().path, GetParam().input, {.input = Input::non_blocking_pipe});
@@ -95,7 +116,7 @@ TEST_P(Streams, FailureWithStandardErrorUnwritable) {
         EXPECT_EQ(
             run_piped(
                 GetParam().path, GetParam().input,
-                {.output_to_full_device = true, .errors = errors, .time_limit_seconds = seconds})
+                {.output = Output::full_device, .errors = errors, .time_limit_seconds = seconds})
                 .status,
             1);
     }
@@ -108,11 +129,61 @@ TEST(Streams, NonBlockingOutputThatIsOftenFullArrivesWhole) {
     std::string remaining;
     for (int item = 0; item < 100000; ++item) remaining += "0 ";
     const Outcome outcome =
-        run_piped(program_path("ordercost"), "100000", {.slow_non_blocking_output = true});
+        run_piped(program_path("ordercost"), "100000", {.output = Output::slow_non_blocking_pipe});
     EXPECT_EQ(outcome.output, "Number of items: Unit Price: Available: Required: \nRemaining: " +
                                   remaining + "\nTotal Cost of order: 0\n");
     EXPECT_EQ(outcome.status, 0);
 }
+
+// ordercost with a count and nothing behind it: its blocks stay untouched, and its result line
+// runs to two bytes an item, four gigabytes for the largest count where the blocks fit.
+struct WriteFailure {
+    const char* name;
+    RunOptions options;
+    std::string errors;
+    int status;
+};
+
+void PrintTo(const WriteFailure& failure, std::ostream* out) { *out << failure.name; }
+
+class LongResultLine : public ::testing::TestWithParam<WriteFailure> {};
+
+TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
+    const char* const count = sizeof(void*) >= 8 ? "2147483647" : "100000000";
+    RunOptions options = GetParam().options;
+    options.time_limit_seconds = 60;
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = run_piped(program_path("ordercost"), count, options);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(outcome.errors, GetParam().errors);
+    EXPECT_EQ(outcome.status, GetParam().status);
+    EXPECT_LT(took, std::chrono::seconds(5)) << "the rest of the line was formatted all the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ordercost, LongResultLine,
+    ::testing::Values(WriteFailure{"ReaderGoesAway",
+                                   {.output = Output::pipe_closed_after_first_block},
+                                   "",
+                                   128 + SIGPIPE},
+                      WriteFailure{"ReaderGoesAwayWithSignalIgnored",
+                                   {.output = Output::pipe_closed_after_first_block,
+                                    .broken_pipe_signal = Disposition::ignored},
+                                   "ordercost: cannot write standard output: Broken pipe\n",
+                                   1},
+                      WriteFailure{"FileSizeLimit",
+                                   {.file_size_limit = 1 << 20, .output = Output::file},
+                                   "",
+                                   128 + SIGXFSZ},
+                      WriteFailure{"FileSizeLimitWithSignalIgnored",
+                                   {.file_size_limit = 1 << 20,
+                                    .output = Output::file,
+                                    .file_too_large_signal = Disposition::ignored},
+                                   "ordercost: cannot write standard output: File too large\n",
+                                   1}),
+    [](const ::testing::TestParamInfo<WriteFailure>& failure) {
+        return std::string(failure.param.name);
+    });
 
 TEST(Streams, OutOfMemoryWithStandardErrorUnwritable) {
     if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
