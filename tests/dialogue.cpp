@@ -33,8 +33,6 @@ std::string program_name(const std::string& program) {
     return program.substr(program.rfind('/') + 1);
 }
 
-bool runs_under_launcher() { return std::getenv("DIALOGUE_LAUNCHER") != nullptr; }
-
 [[noreturn]] void exec_program(const std::string& program) {
     const std::vector<std::string> words = command_line(program);
     std::vector<char*> arguments;
@@ -144,6 +142,8 @@ void drop_sanitizer_warnings(std::string& errors) {
 }
 
 }  // namespace
+
+bool runs_under_launcher() { return std::getenv("DIALOGUE_LAUNCHER") != nullptr; }
 
 std::string program_path(const std::string& name) {
     const char* const folder = std::getenv("DIALOGUE_PROGRAMS");

@@ -81,6 +81,8 @@ Outcome run_piped(const std::string& program, std::string_view input, RunOptions
 // An unnamed file that holds text, open for reading and writing at its start.
 int file_holding(std::string_view text);
 
+bool runs_under_launcher();
+
 // False when programs run under DIALOGUE_LAUNCHER or with the sanitizers: both need a large
 // address space of their own.
 bool address_space_can_be_limited();

@@ -135,8 +135,9 @@ TEST(Streams, NonBlockingOutputThatIsOftenFullArrivesWhole) {
     EXPECT_EQ(outcome.status, 0);
 }
 
-// ordercost with a count and nothing behind it: its blocks stay untouched, and its result line
-// runs to two bytes an item, four gigabytes for the largest count where the blocks fit.
+// ordercost with a count and nothing behind it: its result line runs to two bytes an item. Four
+// gigabytes, for the largest count, where the three blocks of 8 GiB fit and stay untouched;
+// 200 MB in 32 bits, or under a launcher (valgrind fills the blocks itself).
 struct WriteFailure {
     const char* name;
     RunOptions options;
@@ -149,7 +150,8 @@ void PrintTo(const WriteFailure& failure, std::ostream* out) { *out << failure.n
 class LongResultLine : public ::testing::TestWithParam<WriteFailure> {};
 
 TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
-    const char* const count = sizeof(void*) >= 8 ? "2147483647" : "100000000";
+    const char* const count =
+        sizeof(void*) >= 8 && !runs_under_launcher() ? "2147483647" : "100000000";
     RunOptions options = GetParam().options;
     options.time_limit_seconds = 60;
     const auto start = std::chrono::steady_clock::now();
@@ -157,7 +159,9 @@ TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(outcome.errors, GetParam().errors);
     EXPECT_EQ(outcome.status, GetParam().status);
-    EXPECT_LT(took, std::chrono::seconds(5)) << "the rest of the line was formatted all the same";
+    // Formatting the whole line takes some 17 s natively.
+    EXPECT_LT(took, std::chrono::seconds(runs_under_launcher() ? 30 : 5))
+        << "the rest of the line was formatted all the same";
 }
 
 INSTANTIATE_TEST_SUITE_P(
