@@ -57,14 +57,13 @@ void release_all() {
 
 void flush_before_waiting() { standard_output.flush(); }
 
-TokenReader standard_input{STDIN_FILENO, flush_before_waiting};
-
 // A value made from input that could not be read must not reach a result line: the run ends
-// right after the read. The prompts went out before the reader waited.
-void end_if_input_failed() {
-    if (standard_input.error() != 0) [[unlikely]] {
-        fail({"cannot read standard input: ", std::strerror(standard_input.error())});
-    }
+// at the failed read itself. The prompts went out before the reader waited.
+[[noreturn]] void fail_to_read();
+TokenReader standard_input{STDIN_FILENO, flush_before_waiting, fail_to_read};
+
+void fail_to_read() {
+    fail({"cannot read standard input: ", std::strerror(standard_input.error())});
 }
 
 [[noreturn]] void fail_to_obtain(int count, std::string_view element) {
@@ -110,17 +109,8 @@ void write_character(char value) noexcept { standard_output.write_character(valu
 void write_integer(int value) noexcept { standard_output.write_integer(value); }
 void write_integer(int value, char after) noexcept { standard_output.write_integer(value, after); }
 
-int read_integer() noexcept {
-    const int value = standard_input.read_integer();
-    end_if_input_failed();
-    return value;
-}
-
-char read_character() noexcept {
-    const char value = standard_input.read_character();
-    end_if_input_failed();
-    return value;
-}
+int read_integer() noexcept { return standard_input.read_integer(); }
+char read_character() noexcept { return standard_input.read_character(); }
 
 std::size_t integer_sequence_bytes(int count) noexcept {
     const auto elements = static_cast<std::size_t>(count);
@@ -140,12 +130,10 @@ char* obtain_characters(int count) noexcept {
 
 void read_integers(int* sequence, int count) noexcept {
     standard_input.read_integers(sequence, count);
-    end_if_input_failed();
 }
 
 void read_characters(char* sequence, int count) noexcept {
     standard_input.read_characters(sequence, count);
-    end_if_input_failed();
 }
 
 void release(void* block) noexcept {

@@ -75,8 +75,9 @@ constexpr std::uint64_t powers_of_ten[8] = {1, 10, 100, 1000, 10000, 100000, 100
 
 }  // namespace
 
-TokenReader::TokenReader(int fd, void (*before_wait)(), SystemCalls calls) noexcept
-    : fd_(fd), before_wait_(before_wait), calls_(calls) {
+TokenReader::TokenReader(int fd, void (*before_wait)(), void (*on_failure)(),
+                         SystemCalls calls) noexcept
+    : fd_(fd), before_wait_(before_wait), on_failure_(on_failure), calls_(calls) {
     buffer_[0] = '\0';  // after the data, of which there is none yet
 }
 
@@ -100,6 +101,7 @@ bool TokenReader::refill() noexcept {
         break;
     }
     ended_ = true;
+    if (error_ != 0 && on_failure_ != nullptr) on_failure_();
     return false;
 }
 

@@ -20,12 +20,14 @@ namespace console {
 //   read is 0 (for a character, the byte 0) and input counts as ended from then on: every
 //   later read gives 0 at once and reads nothing. The byte that is not a digit stays unread.
 // - A read that fails (other than EINTR, or EAGAIN on a non-blocking descriptor, which is
-//   waited out) ends the input as well, and error() holds its errno.
+//   waited out) ends the input as well, error() holds its errno, and on_failure, when given,
+//   is called at once: a program ends its run there, before the value could be used.
 class TokenReader {
   public:
     // before_wait, when given, is called each time before the reader waits for more input,
     // so that whatever the program has written (its prompt) is shown first.
-    explicit TokenReader(int fd, void (*before_wait)() = nullptr, SystemCalls calls = {}) noexcept;
+    explicit TokenReader(int fd, void (*before_wait)() = nullptr, void (*on_failure)() = nullptr,
+                         SystemCalls calls = {}) noexcept;
 
     int read_integer() noexcept;
     char read_character() noexcept;
@@ -66,6 +68,7 @@ class TokenReader {
 
     int fd_;
     void (*before_wait_)();
+    void (*on_failure_)();
     SystemCalls calls_;
     bool ended_ = false;
     int error_ = 0;

@@ -16,72 +16,41 @@
 
 #include "console/output.h"
 #include "fuzz/check.h"
+#include "tests/scripted_descriptor.h"
 
 namespace {
 
-struct Step {
-    enum Kind { whole, part, interrupted, not_ready, nothing, fails } kind;
-    std::size_t count;  // for part: at most this many bytes
-};
+// The descriptor of the input being run: a program ends its run at a failure; the model goes
+// on, to see that nothing more is written.
+const ScriptedDescriptor* descriptor = nullptr;
+int failures_handed_on = 0;
 
-struct Script {
-    std::vector<Step> steps;
-    std::size_t next_step = 0;
-    std::string arrived;
-    int failure = 0;  // the errno of the failed write
-    bool written_after_failure = false;
-    int failures_handed_on = 0;
-};
-
-Script script;
-
-ssize_t scripted_write(int, const void* buffer, std::size_t count) {
-    if (script.failure != 0) script.written_after_failure = true;
-    const Step step = script.next_step < script.steps.size() ? script.steps[script.next_step++]
-                                                             : Step{Step::whole, 0};
-    std::size_t taken = count;
-    switch (step.kind) {
-        case Step::whole:
-            break;
-        case Step::part:
-            taken = std::min(count, step.count);
-            break;
-        case Step::interrupted:
-        case Step::not_ready:
-            errno = step.kind == Step::interrupted ? EINTR : EAGAIN;
-            return -1;
-        case Step::nothing:
-            script.failure = EIO;  // a write that takes nothing counts as a failure
-            return 0;
-        case Step::fails:
-            script.failure = errno = ENOSPC;
-            return -1;
-    }
-    script.arrived.append(static_cast<const char*>(buffer), taken);
-    return static_cast<ssize_t>(taken);
-}
-
-int ready_at_once(pollfd*, nfds_t, int) { return 1; }
-
-// A program ends its run here; the model goes on, to see that nothing more is written.
 void hand_on_failure() {
-    check(script.failure != 0, "failure handed on without a failed write");
-    ++script.failures_handed_on;
+    check(descriptor->failure() != 0, "failure handed on without a failed write");
+    ++failures_handed_on;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider fuzz(data, size);
-    script = Script{};
+    // The steps whole, part, interrupted, not ready, nothing and a failure with ENOSPC.
+    std::vector<ScriptedDescriptor::Step> steps;
     for (int step = fuzz.ConsumeIntegralInRange(0, 40); step > 0; --step) {
-        const auto kind = static_cast<Step::Kind>(fuzz.ConsumeIntegralInRange(0, 5));
-        script.steps.push_back({kind, fuzz.ConsumeIntegralInRange<std::size_t>(1, 70000)});
+        const int kind = fuzz.ConsumeIntegralInRange(0, 5);
+        const auto count = fuzz.ConsumeIntegralInRange<std::size_t>(1, 70000);
+        steps.push_back(
+            kind == 0 ? ScriptedDescriptor::Step{ScriptedDescriptor::Step::bytes}
+                      : ScriptedDescriptor::Step{
+                            static_cast<ScriptedDescriptor::Step::Kind>(kind - 1), count, ENOSPC});
     }
+    const ScriptedDescriptor written("", steps);
+    descriptor = &written;
+    failures_handed_on = 0;
 
     // On the heap, so that a byte stored past the buffer meets a red zone.
-    const auto output = std::make_unique<console::OutputBuffer>(
-        -1, hand_on_failure, console::SystemCalls{.write = scripted_write, .poll = ready_at_once});
+    const auto output =
+        std::make_unique<console::OutputBuffer>(written.fd(), hand_on_failure, written.calls());
     std::string model;
     for (int operation = fuzz.ConsumeIntegralInRange(1, 40); operation > 0; --operation) {
         switch (fuzz.ConsumeIntegralInRange(0, 5)) {
@@ -119,17 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             default:
-                check(output->flush() == (script.failure == 0), "flush result");
+                check(output->flush() == (written.failure() == 0), "flush result");
         }
     }
-    check(output->flush() == (script.failure == 0), "last flush result");
-    check(output->error() == script.failure, "error kept");
-    check(!script.written_after_failure, "nothing written after a failure");
-    check(script.failures_handed_on == (script.failure != 0 ? 1 : 0), "failure handed on once");
-    if (script.failure == 0) {
-        check(script.arrived == model, "everything arrived");
+    check(output->flush() == (written.failure() == 0), "last flush result");
+    check(output->error() == written.failure(), "error kept");
+    check(!written.written_after_failure(), "nothing written after a failure");
+    check(failures_handed_on == (written.failure() != 0 ? 1 : 0), "failure handed on once");
+    if (written.failure() == 0) {
+        check(written.arrived() == model, "everything arrived");
     } else {
-        check(model.compare(0, script.arrived.size(), script.arrived) == 0, "a prefix arrived");
+        check(model.compare(0, written.arrived().size(), written.arrived()) == 0,
+              "a prefix arrived");
     }
     return 0;
 }

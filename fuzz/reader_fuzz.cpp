@@ -19,6 +19,7 @@
 
 #include "console/input.h"
 #include "fuzz/check.h"
+#include "tests/scripted_descriptor.h"
 
 namespace {
 
@@ -79,45 +80,6 @@ class Reference {
     bool looked_past_the_end_ = false;
 };
 
-// What the scripted descriptor does at each read.
-struct Step {
-    enum Kind { bytes, interrupted, not_ready } kind;
-    std::size_t count;  // for bytes: at most this many
-};
-
-struct Script {
-    std::string text;
-    std::vector<Step> steps;
-    bool fails_at_end = false;
-    std::size_t delivered = 0;
-    std::size_t next_step = 0;
-};
-
-Script script;
-
-ssize_t scripted_read(int, void* buffer, std::size_t count) {
-    std::size_t most = count;
-    if (script.next_step < script.steps.size()) {
-        const Step step = script.steps[script.next_step++];
-        if (step.kind != Step::bytes) {
-            errno = step.kind == Step::interrupted ? EINTR : EAGAIN;
-            return -1;
-        }
-        most = std::min(most, step.count);
-    }
-    const std::size_t left = script.text.size() - script.delivered;
-    if (left == 0 && script.fails_at_end) {
-        errno = EIO;
-        return -1;
-    }
-    const std::size_t given = std::min(most, left);
-    std::memcpy(buffer, script.text.data() + script.delivered, given);
-    script.delivered += given;
-    return static_cast<ssize_t>(given);
-}
-
-int ready_at_once(pollfd*, nfds_t, int) { return 1; }
-
 // Reads count elements into a sequence filled with fill, through the reader as one whole
 // sequence or token by token, and through the reference token by token: the elements after
 // the end of input keep what they held.
@@ -166,17 +128,21 @@ std::string input_text(FuzzedDataProvider& fuzz) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider fuzz(data, size);
-    script = Script{};
-    script.text = input_text(fuzz);
+    const std::string text = input_text(fuzz);
+    std::vector<ScriptedDescriptor::Step> steps;
     for (int step = fuzz.ConsumeIntegralInRange(0, 40); step > 0; --step) {
-        const auto kind = static_cast<Step::Kind>(fuzz.ConsumeIntegralInRange(0, 2));
-        script.steps.push_back({kind, fuzz.ConsumeIntegralInRange<std::size_t>(1, 70000)});
+        const auto kind = static_cast<ScriptedDescriptor::Step::Kind>(
+            fuzz.ConsumeIntegralInRange(0, int{ScriptedDescriptor::Step::not_ready}));
+        steps.push_back({kind, fuzz.ConsumeIntegralInRange<std::size_t>(1, 70000)});
     }
-    script.fails_at_end = fuzz.ConsumeBool();
+    const bool fails_at_end = fuzz.ConsumeBool();
+    const ScriptedDescriptor input(
+        text, steps,
+        fails_at_end ? ScriptedDescriptor::AtEnd::fails : ScriptedDescriptor::AtEnd::ends);
 
-    const auto reader = std::make_unique<console::TokenReader>(
-        -1, nullptr, console::SystemCalls{.read = scripted_read, .poll = ready_at_once});
-    Reference reference(script.text);
+    const auto reader =
+        std::make_unique<console::TokenReader>(input.fd(), nullptr, nullptr, input.calls());
+    Reference reference(text);
     for (int operation = fuzz.ConsumeIntegralInRange(1, 24); operation > 0; --operation) {
         const int kind = fuzz.ConsumeIntegralInRange(0, 3);
         const int count = fuzz.ConsumeIntegralInRange(-2, 150000);
@@ -197,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 [&] { return reader->read_character(); }, [&] { return reference.character(); });
         }
         check(reader->ended() == reference.ended(), "end of input");
-        check(script.delivered - reader->unused() == reference.used(), "bytes used");
-        check(reader->error() == (script.fails_at_end && reference.looked_past_the_end() ? EIO : 0),
+        check(input.delivered() - reader->unused() == reference.used(), "bytes used");
+        check(reader->error() == (fails_at_end && reference.looked_past_the_end() ? EIO : 0),
               "failed read");
     }
     return 0;

@@ -49,8 +49,9 @@ set(checked 0)
 foreach(index RANGE ${last})
   string(JSON file GET "${commands}" ${index} file)
   string(JSON command GET "${commands}" ${index} command)
-  # The objects of the programs and their library (the tests compile some sources again).
-  if(NOT command MATCHES " -o CMakeFiles/(console|charrotate|seqsearch|ordercost|palindrome)\\.dir/")
+  # The objects of the programs and their libraries: all but those of the tests, the
+  # benchmark and the GoogleTest that a cross build compiles.
+  if(command MATCHES " -o (tests|bench)/")
     continue()
   endif()
   math(EXPR checked "${checked} + 1")

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"InputEndsBeforeTheDirection", "abcd", refused},
         DialogueCase{"InputEndsAmongTheCells", "ab", refused},
         DialogueCase{"NoInputAtAll", "", refused}),
-    dialogue_name);
+    CaseName());
 
 TEST(Charrotate, OnTerminal) {
     EXPECT_TRUE(converse_on_terminal(program, {{"C1: ", "a\n"},
@@ -71,7 +71,7 @@ TEST(Charrotate, NoMemoryForTheCells) {
     // failing to load shows as exit status 127 or a signal.
     Outcome outcome{};
     for (std::size_t limit = 64 << 10; limit < 16 << 20; limit += 4 << 10) {
-        outcome = run_piped(program, "abcdL1\n", {.data_limit = limit});
+        outcome = run_program(program, "abcdL1\n", {.data_limit = limit});
         if (outcome.status < 127) break;
     }
     EXPECT_EQ(outcome.errors, "charrotate: cannot obtain memory for 1 character\n");

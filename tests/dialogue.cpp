@@ -170,12 +170,8 @@ bool address_space_can_be_limited() {
 
 void PrintTo(const DialogueCase& dialogue, std::ostream* out) { *out << dialogue.name; }
 
-std::string dialogue_name(const ::testing::TestParamInfo<DialogueCase>& dialogue) {
-    return dialogue.param.name;
-}
-
 void expect_piped_dialogue(const std::string& program, const DialogueCase& dialogue) {
-    const Outcome outcome = run_piped(program, dialogue.input);
+    const Outcome outcome = run_program(program, dialogue.input);
     EXPECT_EQ(outcome.output, dialogue.output);
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(outcome.status, 0);
@@ -196,7 +192,7 @@ void expect_refused(const Outcome& outcome, const std::string& program, std::str
 void expect_memory_refused(const std::string& program, std::string_view input,
                            std::string_view output, std::string_view what) {
     if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
-    expect_refused(run_piped(program, input, {.address_space_limit = 200 << 20}), program, output,
+    expect_refused(run_program(program, input, {.address_space_limit = 200 << 20}), program, output,
                    what);
 }
 
@@ -206,18 +202,18 @@ void expect_dialogue_if_the_block_fits(const std::string& program, const Dialogu
     if constexpr (sizeof(void*) >= 8) {
         expect_piped_dialogue(program, dialogue);
     } else {
-        expect_refused(run_piped(program, dialogue.input), program, output_before_refusal, what);
+        expect_refused(run_program(program, dialogue.input), program, output_before_refusal, what);
     }
 }
 
 void expect_unwritable_output_reported(const std::string& program, std::string_view input) {
-    const Outcome outcome = run_piped(program, input, {.output = Output::full_device});
+    const Outcome outcome = run_program(program, input, {.output = Output::full_device});
     EXPECT_EQ(outcome.errors,
               program_name(program) + ": cannot write standard output: No space left on device\n");
     EXPECT_EQ(outcome.status, 1);
 }
 
-Outcome run_piped(const std::string& program, std::string_view input, RunOptions options) {
+Outcome run_program(const std::string& program, std::string_view input, RunOptions options) {
     signal(SIGPIPE, SIG_IGN);
     int input_pipe[2], output_pipe[2], error_pipe[2];
     if (pipe(input_pipe) != 0 || pipe(output_pipe) != 0 || pipe(error_pipe) != 0) std::abort();

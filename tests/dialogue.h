@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Runs a built program as a user would: with its input piped in, or on a pseudo-terminal where
-// a person answers each prompt once it is shown.
+// Runs a built program as a user would: with its input piped in or in a file, with standard
+// streams that fail in the ways the programs must report, or on a pseudo-terminal where a
+// person answers each prompt once it is shown.
 //
 // DIALOGUE_PROGRAMS, when set, is the folder that holds the programs (those unpacked from the
 // package, say); otherwise they are the build's own. DIALOGUE_LAUNCHER, when set, is a command
@@ -15,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "case_name.h"
 
 struct Outcome {
     std::string output;  // standard output, byte for byte
@@ -76,7 +79,8 @@ struct RunOptions {
 // The path of the program of that name.
 std::string program_path(const std::string& name);
 
-Outcome run_piped(const std::string& program, std::string_view input, RunOptions options = {});
+// Runs the program, with the input given as options.input says, to its end.
+Outcome run_program(const std::string& program, std::string_view input, RunOptions options = {});
 
 // An unnamed file that holds text, open for reading and writing at its start.
 int file_holding(std::string_view text);
@@ -94,7 +98,6 @@ struct DialogueCase {
     std::string output;
 };
 void PrintTo(const DialogueCase& dialogue, std::ostream* out);
-std::string dialogue_name(const ::testing::TestParamInfo<DialogueCase>& dialogue);
 
 // The program, given the case's input through a pipe, writes exactly the case's output,
 // nothing on standard error, and ends with exit status 0.

@@ -14,55 +14,11 @@
 #include <vector>
 
 #include "dialogue.h"
+#include "scripted_descriptor.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-// Input that arrives in the given pieces, one piece for each read of the descriptor, like the
-// lines of a terminal. After the last piece the input ends, or, for input that stays open,
-// every further read fails with EIO, so a test sees every read that was not needed.
-class Pieces {
-  public:
-    explicit Pieces(std::vector<std::string> pieces, bool then_end = true) {
-        pieces_ = std::move(pieces);
-        next_ = 0;
-        then_end_ = then_end;
-    }
-    console::SystemCalls calls() const { return {.read = read}; }
-    // The reads made so far.
-    static std::size_t reads() { return next_; }
-
-  private:
-    static ssize_t read(int, void* buffer, std::size_t count) {
-        const std::size_t piece = next_++;
-        if (piece >= pieces_.size()) {
-            if (then_end_) return 0;
-            errno = EIO;
-            return -1;
-        }
-        const std::string& text = pieces_[piece];
-        if (text == interrupted || text == not_ready) {
-            errno = text == interrupted ? EINTR : EAGAIN;
-            return -1;
-        }
-        if (text.size() > count) std::abort();
-        std::memcpy(buffer, text.data(), text.size());
-        return static_cast<ssize_t>(text.size());
-    }
-
-    static inline std::vector<std::string> pieces_;
-    static inline std::size_t next_ = 0;
-    static inline bool then_end_ = true;
-
-  public:
-    // Pieces that stand for a read that fails with EINTR or EAGAIN.
-    static inline const std::string interrupted = "<EINTR>", not_ready = "<EAGAIN>";
-};
-
-// A poll that says the descriptor is ready at once, and counts the waits.
-int polls = 0;
-int ready_at_once(pollfd*, nfds_t, int) { return ++polls, 1; }
 
 std::vector<int> read_integers(console::TokenReader& reader, int count) {
     std::vector<int> values;
@@ -80,8 +36,8 @@ void PrintTo(const IntegerCase& test, std::ostream* out) { *out << '"' << test.i
 class IntegerTokens : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(IntegerTokens, ReadAsTheRulesSay) {
-    const Pieces input({GetParam().input});
-    console::TokenReader reader(-1, nullptr, input.calls());
+    const auto input = ScriptedDescriptor::in_pieces({GetParam().input});
+    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(read_integers(reader, static_cast<int>(GetParam().values.size())), GetParam().values);
 }
 
@@ -102,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {0}}));
 
 TEST(Console, IntegerSplitAcrossReads) {
-    const Pieces input({"  1", "23", "4 -", "5 +", "", "6"});
-    console::TokenReader reader(-1, nullptr, input.calls());
+    const auto input = ScriptedDescriptor::in_pieces({"  1", "23", "4 -", "5 +", "", "6"});
+    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(read_integers(reader, 2), (std::vector<int>{1234, -5}));
     // An empty piece ends the input, here inside the third token after its sign.
     EXPECT_EQ(reader.read_integer(), 0);
@@ -113,39 +69,39 @@ TEST(Console, IntegerSplitAcrossReads) {
 TEST(Console, LongNumberAcrossManyReads) {
     std::vector<std::string> pieces(20, std::string(1000, '0'));
     pieces.back() += "17 ";
-    const Pieces input(pieces);
-    console::TokenReader reader(-1, nullptr, input.calls());
+    const auto input = ScriptedDescriptor::in_pieces(pieces);
+    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(reader.read_integer(), 17);
     EXPECT_FALSE(reader.ended());
 }
 
 TEST(Console, EndedInputStaysEndedAndReadsNothing) {
-    const Pieces input({"x", "5 6"});
-    console::TokenReader reader(-1, nullptr, input.calls());
+    const auto input = ScriptedDescriptor::in_pieces({"x", "5 6"});
+    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(reader.read_integer(), 0);
     EXPECT_TRUE(reader.ended());
     EXPECT_EQ(reader.read_integer(), 0);
     EXPECT_EQ(reader.read_character(), '\0');
-    EXPECT_EQ(Pieces::reads(), 1u) << "the piece after the end was read";
+    EXPECT_EQ(input.reads(), 1u) << "the piece after the end was read";
 }
 
 TEST(Console, CompleteTokenNeedsNoFurtherRead) {
     // The input stays open with nothing more in it: any read beyond the first piece would
     // find nothing and end the input.
-    const Pieces input({"5\n"}, false);
-    console::TokenReader reader(-1, nullptr, input.calls());
+    const auto input = ScriptedDescriptor::in_pieces({"5\n"}, ScriptedDescriptor::AtEnd::fails);
+    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(reader.read_integer(), 5);
     EXPECT_FALSE(reader.ended());
 
-    const Pieces line({"abcd\n"}, false);
-    console::TokenReader characters(-1, nullptr, line.calls());
+    const auto line = ScriptedDescriptor::in_pieces({"abcd\n"}, ScriptedDescriptor::AtEnd::fails);
+    console::TokenReader characters(line.fd(), nullptr, nullptr, line.calls());
     for (char expected : std::string("abcd")) EXPECT_EQ(characters.read_character(), expected);
     EXPECT_FALSE(characters.ended());
 }
 
 TEST(Console, CharactersSkipWhiteSpaceAndTakeAnyOtherByte) {
-    const Pieces input({" a\tb\n\r\v\fc"s, "\0\xc3\xa9!"s});
-    console::TokenReader reader(-1, nullptr, input.calls());
+    const auto input = ScriptedDescriptor::in_pieces({" a\tb\n\r\v\fc"s, "\0\xc3\xa9!"s});
+    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     for (char expected : "abc\0\xc3\xa9!"s) EXPECT_EQ(reader.read_character(), expected);
     EXPECT_FALSE(reader.ended());
     EXPECT_EQ(reader.read_character(), '\0');
@@ -153,15 +109,15 @@ TEST(Console, CharactersSkipWhiteSpaceAndTakeAnyOtherByte) {
 }
 
 TEST(Console, CharacterThenIntegerFromOneLine) {
-    const Pieces input({"abcdL3\n"});
-    console::TokenReader reader(-1, nullptr, input.calls());
+    const auto input = ScriptedDescriptor::in_pieces({"abcdL3\n"});
+    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     std::string characters;
     for (int index = 0; index < 5; ++index) characters += reader.read_character();
     EXPECT_EQ(characters, "abcdL");
     EXPECT_EQ(reader.read_integer(), 3);
     // A word after the letter does not convert and ends the input.
-    const Pieces word({"Right 4"});
-    console::TokenReader words(-1, nullptr, word.calls());
+    const auto word = ScriptedDescriptor::in_pieces({"Right 4"});
+    console::TokenReader words(word.fd(), nullptr, nullptr, word.calls());
     EXPECT_EQ(words.read_character(), 'R');
     EXPECT_EQ(words.read_integer(), 0);
     EXPECT_TRUE(words.ended());
@@ -172,8 +128,8 @@ void count_wait() { ++waits; }
 
 TEST(Console, ToldBeforeEveryWaitForInput) {
     waits = 0;
-    const Pieces input({"1 2", " 3\n"});
-    console::TokenReader reader(-1, count_wait, input.calls());
+    const auto input = ScriptedDescriptor::in_pieces({"1 2", " 3\n"});
+    console::TokenReader reader(input.fd(), count_wait, nullptr, input.calls());
     EXPECT_EQ(reader.read_integer(), 1);
     EXPECT_EQ(waits, 1);
     EXPECT_EQ(reader.read_integer(), 2);
@@ -207,8 +163,8 @@ void PrintTo(const SequenceRead& read, std::ostream* out) {
 // Reads integers, then characters, either as whole sequences or one token at a time.
 SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers, int characters,
                             bool whole) {
-    const Pieces input(pieces);
-    console::TokenReader reader(-1, nullptr, input.calls());
+    const auto input = ScriptedDescriptor::in_pieces(pieces);
+    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     SequenceRead read{std::vector<int>(static_cast<std::size_t>(integers)),
                       std::string(static_cast<std::size_t>(characters), '.'), false, 0};
     if (whole) {
@@ -257,21 +213,22 @@ TEST(Console, SequenceReadsGiveWhatTokenReadsGive) {
 }
 
 TEST(Console, InterruptedAndNotReadyReadsAreCarriedOn) {
-    polls = 0;
-    const Pieces input({Pieces::interrupted, "1", Pieces::not_ready, Pieces::interrupted, "2 3"});
-    console::TokenReader reader(-1, nullptr, {.read = input.calls().read, .poll = ready_at_once});
+    const auto input = ScriptedDescriptor::in_pieces({ScriptedDescriptor::interrupted, "1",
+                                                      ScriptedDescriptor::not_ready,
+                                                      ScriptedDescriptor::interrupted, "2 3"});
+    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(read_integers(reader, 2), (std::vector<int>{12, 3}));
-    EXPECT_EQ(polls, 1) << "a descriptor that is not ready is waited on";
+    EXPECT_EQ(input.polls(), 1) << "a descriptor that is not ready is waited on";
     EXPECT_EQ(reader.error(), 0);
 }
 
 TEST(Console, FailedReadEndsTheInputAndIsKept) {
-    const Pieces input({"4 5"}, false);
-    console::TokenReader reader(-1, nullptr, input.calls());
+    const auto input = ScriptedDescriptor::in_pieces({"4 5"}, ScriptedDescriptor::AtEnd::fails);
+    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(read_integers(reader, 3), (std::vector<int>{4, 5, 0}));
     EXPECT_TRUE(reader.ended());
     EXPECT_EQ(reader.error(), EIO);
-    EXPECT_EQ(Pieces::reads(), 2u);
+    EXPECT_EQ(input.reads(), 2u);
 }
 
 // A file read by some tokens, then given back: its offset must stand just past the last byte

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"InputEndsInsideRequired", "2 5 2 3 0 7", results("4 0 ", "20")},
         DialogueCase{"InputEndsInsidePrices", "2 5", results("0 0 ", "0")},
         DialogueCase{"NoInputAtAll", "", results("", "0")}),
-    dialogue_name);
+    CaseName());
 
 TEST(Ordercost, OnTerminal) {
     EXPECT_TRUE(converse_on_terminal(program, {{"Number of items: ", "2\n"},

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "scripted_descriptor.h"
+
 namespace {
 
 // Everything written to a pipe, read by a second thread so that large output cannot fill it.
@@ -83,27 +85,25 @@ TEST(Console, FailedWriteIsRemembered) {
     close(full);
 }
 
-// A descriptor that takes the first write whole and fails every later one, counting them.
-int writes = 0;
-ssize_t first_write_only(int, const void*, std::size_t count) {
-    if (++writes == 1) return static_cast<ssize_t>(count);
-    errno = EPIPE;
-    return -1;
-}
+// The long line's items written so far, for the failure handler to report.
+int items = 0;
 
 void report_and_end() {
-    std::fprintf(stderr, "ended at write %d", writes);
+    std::fprintf(stderr, "ended after item %d", items);
     std::_Exit(1);
 }
 
 TEST(ConsoleDeathTest, FailedWriteInTheMiddleOfALongLineEndsTheRunThere) {
+    // The descriptor takes the first block and fails the second, some 32000 items later.
+    const ScriptedDescriptor pipe(
+        "", {{ScriptedDescriptor::Step::bytes}, {ScriptedDescriptor::Step::fails, 0, EPIPE}});
     EXPECT_EXIT(
         {
-            console::OutputBuffer output(-1, report_and_end, {.write = first_write_only});
-            for (int item = 0; item < 10'000'000; ++item) output.write_integer(0, ' ');
+            console::OutputBuffer output(pipe.fd(), report_and_end, pipe.calls());
+            for (items = 0; items < 10'000'000; ++items) output.write_integer(0, ' ');
             output.flush();
         },
-        ::testing::ExitedWithCode(1), "^ended at write 2$");
+        ::testing::ExitedWithCode(1), "^ended after item [0-9]{5}$");
 }
 
 }  // namespace

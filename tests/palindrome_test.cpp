@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogueCase{"InputEndsInsideTheSequence", "3 a", not_palindrome},
                       DialogueCase{"CutShortMirrorOfZeros", "3 \0"s, palindrome},
                       DialogueCase{"NoInputAtAll", "", palindrome}),
-    dialogue_name);
+    CaseName());
 
 TEST(Palindrome, OnTerminal) {
     EXPECT_TRUE(converse_on_terminal(program, {{"Enter Size: ", "5\n"},

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "case_name.h"
+
 namespace {
 
 using Sequence = std::vector<int>;
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"PeriodicB", 9, {1, 2, 1, 2, 1, 1, 2, 1, 2}, 4, {1, 2, 1, 2}, 0},
         SearchCase{"PeriodicLate", 8, {1, 2, 1, 3, 1, 2, 1, 2}, 4, {1, 2, 1, 2}, 4},
         SearchCase{"WorstCaseShape", 12, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, 4, {1, 1, 1, 2}, 8}),
-    [](const ::testing::TestParamInfo<SearchCase>& test) { return std::string(test.param.name); });
+    CaseName());
 
 TEST(Seqsearch, RandomSequencesOverTwoValues) {
     // Over two values partial matches abound, so the shifts of Two-Way are all exercised.

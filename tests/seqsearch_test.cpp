@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"InputEndsInsideA", "3 5", found_at(0)},
         DialogueCase{"InputEndsInsideB", "3 4 0 0 2 0", found_at(1)},
         DialogueCase{"NoInputAtAll", "", found_at(0)}),
-    dialogue_name);
+    CaseName());
 
 // Where the block fits, it is never touched and reading stops at the end of input: quick and
 // small. Where it does not, the run says so.

@@ -12,43 +12,11 @@
 #include <string>
 #include <tuple>
 
+#include "all_programs.h"
+#include "case_name.h"
 #include "dialogue.h"
 
 namespace {
-
-struct Program {
-    const char* name;
-    std::string path;
-    std::string first_prompt;
-    // One whole dialogue: its input and standard output.
-    std::string input;
-    std::string output;
-    // Input that stops in the middle of the last answer, and the output up to its prompt.
-    std::string input_short_of_the_last_answer;
-    std::string output_up_to_the_last_prompt;
-};
-
-const Program programs[] = {
-    {"charrotate", program_path("charrotate"), "C1: ", "abcdL1\n",
-     "C1: C2: C3: C4: Direction: num: \nAfter rotating left 1 times-\nC1: b\nC2: c\nC3: d\nC4: "
-     "a\n",
-     "a b c d L\n", "C1: C2: C3: C4: Direction: num: "},
-    {"seqsearch", program_path("seqsearch"), "Enter Size of A: ", "5\n4 7 1 9 3\n2\n1 9\n",
-     "Enter Size of A: Enter A: Enter Size of B: Enter B: \nMatch Found at index 2.\n",
-     "3 1 2 3\n3 1 2\n", "Enter Size of A: Enter A: Enter Size of B: Enter B: "},
-    {"ordercost", program_path("ordercost"), "Number of items: ", "2 5 2 3 10 7 4\n",
-     "Number of items: Unit Price: Available: Required: \nRemaining: 4 0 \n"
-     "Total Cost of order: 20\n",
-     "2 5 2 3 10 7\n", "Number of items: Unit Price: Available: Required: "},
-    {"palindrome", program_path("palindrome"), "Enter Size: ", "4 abxa\n",
-     "Enter Size: Enter Sequence: Not Palindrome\n", "5 rad\n", "Enter Size: Enter Sequence: "},
-};
-
-void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
-
-std::string program_name(const ::testing::TestParamInfo<Program>& program) {
-    return program.param.name;
-}
 
 struct FailingInput {
     const char* name;
@@ -63,11 +31,11 @@ const FailingInput failing_inputs[] = {
     {"TerminalHangsUp", Input::hung_up_terminal, EIO},
 };
 
-class ReadFailure : public ::testing::TestWithParam<std::tuple<Program, FailingInput>> {};
+class ReadFailure : public ::testing::TestWithParam<std::tuple<ProgramSample, FailingInput>> {};
 
 TEST_P(ReadFailure, IsReportedAndNoResultIsWritten) {
     const auto& [program, failing] = GetParam();
-    const Outcome outcome = run_piped(program.path, "", {.input = failing.input});
+    const Outcome outcome = run_program(program_path(program.name), "", {.input = failing.input});
     EXPECT_EQ(outcome.output, program.first_prompt);
     EXPECT_EQ(outcome.errors, std::string(program.name) + ": cannot read standard input: " +
                                   std::strerror(failing.error) + "\n");
@@ -75,20 +43,23 @@ TEST_P(ReadFailure, IsReportedAndNoResultIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, ReadFailure,
-                         ::testing::Combine(::testing::ValuesIn(programs),
+                         ::testing::Combine(::testing::ValuesIn(all_programs),
                                             ::testing::ValuesIn(failing_inputs)),
-                         [](const auto& test) {
-                             return std::string(std::get<0>(test.param).name) +
-                                    std::get<1>(test.param).name;
-                         });
+                         CaseName());
 
-class Streams : public ::testing::TestWithParam<Program> {};
+class Streams : public ::testing::TestWithParam<ProgramSample> {};
+
+TEST_P(Streams, SampleDialogue) {
+    expect_piped_dialogue(program_path(GetParam().name), {"sample", std::string(GetParam().input),
+                                                          std::string(GetParam().output)});
+}
 
 // The terminal hangs up while the last answer is being read (a count, a sequence, or the rest of
 // one): that read fails, and nothing follows the last prompt.
 TEST_P(Streams, FailedLastReadIsReportedAndNoResultIsWritten) {
-    const Outcome outcome = run_piped(GetParam().path, GetParam().input_short_of_the_last_answer,
-                                      {.input = Input::hung_up_terminal});
+    const Outcome outcome =
+        run_program(program_path(GetParam().name), GetParam().input_short_of_the_last_answer,
+                    {.input = Input::hung_up_terminal});
     EXPECT_EQ(outcome.output, GetParam().output_up_to_the_last_prompt);
     EXPECT_EQ(outcome.errors,
               std::string(GetParam().name) + ": cannot read standard input: Input/output error\n");
@@ -96,8 +67,8 @@ TEST_P(Streams, FailedLastReadIsReportedAndNoResultIsWritten) {
 }
 
 TEST_P(Streams, NonBlockingInputIsWaitedFor) {
-    const Outcome outcome =
-        run_piped(GetParam().path, GetParam().input, {.input = Input::non_blocking_pipe});
+    const Outcome outcome = run_program(program_path(GetParam().name), GetParam().input,
+                                        {.input = Input::non_blocking_pipe});
     EXPECT_EQ(outcome.output, GetParam().output);
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(outcome.status, 0);
@@ -109,27 +80,27 @@ TEST_P(Streams, FailureWithStandardErrorUnwritable) {
     for (const Errors errors : {Errors::full_device, Errors::closed}) {
         SCOPED_TRACE(errors == Errors::closed ? "standard error closed" : "standard error full");
         EXPECT_EQ(
-            run_piped(GetParam().path, "",
-                      {.input = Input::closed, .errors = errors, .time_limit_seconds = seconds})
+            run_program(program_path(GetParam().name), "",
+                        {.input = Input::closed, .errors = errors, .time_limit_seconds = seconds})
                 .status,
             1);
         EXPECT_EQ(
-            run_piped(
-                GetParam().path, GetParam().input,
+            run_program(
+                program_path(GetParam().name), GetParam().input,
                 {.output = Output::full_device, .errors = errors, .time_limit_seconds = seconds})
                 .status,
             1);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPrograms, Streams, ::testing::ValuesIn(programs), program_name);
+INSTANTIATE_TEST_SUITE_P(AllPrograms, Streams, ::testing::ValuesIn(all_programs), CaseName());
 
 TEST(Streams, NonBlockingOutputThatIsOftenFullArrivesWhole) {
     // 100000 items, none given: each shows "0 ", some 200 kB through a pipe of 4 kB.
     std::string remaining;
     for (int item = 0; item < 100000; ++item) remaining += "0 ";
-    const Outcome outcome =
-        run_piped(program_path("ordercost"), "100000", {.output = Output::slow_non_blocking_pipe});
+    const Outcome outcome = run_program(program_path("ordercost"), "100000",
+                                        {.output = Output::slow_non_blocking_pipe});
     EXPECT_EQ(outcome.output, "Number of items: Unit Price: Available: Required: \nRemaining: " +
                                   remaining + "\nTotal Cost of order: 0\n");
     EXPECT_EQ(outcome.status, 0);
@@ -155,7 +126,7 @@ TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
     RunOptions options = GetParam().options;
     options.time_limit_seconds = 60;
     const auto start = std::chrono::steady_clock::now();
-    const Outcome outcome = run_piped(program_path("ordercost"), count, options);
+    const Outcome outcome = run_program(program_path("ordercost"), count, options);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(outcome.errors, GetParam().errors);
     EXPECT_EQ(outcome.status, GetParam().status);
@@ -185,14 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     .file_too_large_signal = Disposition::ignored},
                                    "ordercost: cannot write standard output: File too large\n",
                                    1}),
-    [](const ::testing::TestParamInfo<WriteFailure>& failure) {
-        return std::string(failure.param.name);
-    });
+    CaseName());
 
 TEST(Streams, OutOfMemoryWithStandardErrorUnwritable) {
     if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
     for (const Errors errors : {Errors::full_device, Errors::closed}) {
-        const Outcome outcome = run_piped(
+        const Outcome outcome = run_program(
             program_path("seqsearch"), "100000000 1 2",
             {.address_space_limit = 200 << 20, .errors = errors, .time_limit_seconds = 10});
         EXPECT_EQ(outcome.output, "Enter Size of A: ");
@@ -215,7 +184,7 @@ class InputFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(InputFile, IsLeftJustPastTheLastByteUsed) {
     const Outcome outcome =
-        run_piped(GetParam().program, GetParam().contents, {.input = Input::file});
+        run_program(GetParam().program, GetParam().contents, {.input = Input::file});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.input_offset, GetParam().offset);
 }
@@ -240,6 +209,6 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Ordercost", program_path("ordercost"), "1 5 3 7 tail", 7},
         FileCase{"Palindrome", program_path("palindrome"), "3 abax", 5},
         FileCase{"PalindromeInputEnds", program_path("palindrome"), "2 a\n\n", 5}),
-    [](const ::testing::TestParamInfo<FileCase>& file) { return std::string(file.param.name); });
+    CaseName());
 
 }  // namespace
