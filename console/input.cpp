@@ -152,12 +152,14 @@ char TokenReader::read_character() noexcept {
 // the rare one the fast path does not take.
 
 std::size_t TokenReader::convert_integers(int* sequence, std::size_t count) noexcept {
-    // Sign and sixteen digits from a token start before the limit lie within the data.
-    const std::size_t limit = length_ > 32 ? length_ - 32 : 0;
+    // The loads below reach 17 bytes from the token's start: its sign, and two words of digits
+    // after it. All of them must be data, and so must the byte that ends a shorter token:
+    // where the data ends, a token may go on in the next read.
+    constexpr std::size_t widest_load = 17;
     std::size_t at = position_, stored = 0;
     while (stored < count) {
         while (is_white_space(buffer_[at])) ++at;
-        if (at >= limit) break;
+        if (length_ - at < widest_load) break;
         // Both words are loaded at once and the sign picks one, rather than the sign's byte
         // being waited for before the digits can be loaded.
         const std::uint64_t from_token = load_word(buffer_ + at);

@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
+
 #include "console/console.h"
 
 int main() {
     console::start("palindrome");
     console::write("Enter Size: ");
-    int size = console::read_integer();
+    const int size = console::read_integer();
     char* const sequence = console::obtain_characters(size);
     console::write("Enter Sequence: ");
     console::read_characters(sequence, size);
 
-    // Pairs from the outside in; size is the remaining length, so the back of the pair is
-    // always sequence[size - 1].
+    // Pairs from the outside in, until front and back meet; a size of zero or below has none.
     bool palindrome = true;
-    for (int index = 0; index < size; ++index, --size) {
-        if (sequence[index] != sequence[size - 1]) {
+    for (int front = 0, back = std::max(size, 0) - 1; front < back; ++front, --back) {
+        if (sequence[front] != sequence[back]) {
             palindrome = false;
             break;
         }

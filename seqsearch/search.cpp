@@ -8,17 +8,19 @@ namespace {
 // Naive comparisons allowed per element of a before the search changes to Two-Way.
 constexpr std::int64_t comparisons_per_element = 4;
 
+// A split of b into a left part b[0 .. split] and the lexicographically greatest suffix
+// b[split + 1 ..] (split is -1 when that suffix is the whole of b), and the suffix's period.
 struct MaximalSuffix {
-    std::int64_t start;  // the suffix is b[start + 1 ...]; -1 for the whole of b
+    std::int64_t split;
     std::int64_t period;
 };
 
-// The lexicographically greatest suffix of b under the order given by is_less, and its period.
+// The greatest suffix of b under the order given by is_less.
 template <typename Less>
 MaximalSuffix maximal_suffix(const int* b, std::int64_t b_size, Less is_less) {
-    std::int64_t start = -1, candidate = 0, offset = 1, period = 1;
+    std::int64_t split = -1, candidate = 0, offset = 1, period = 1;
     while (candidate + offset < b_size) {
-        const int current = b[start + offset], challenger = b[candidate + offset];
+        const int current = b[split + offset], challenger = b[candidate + offset];
         if (challenger == current) {
             if (offset == period) {
                 candidate += period;
@@ -29,13 +31,13 @@ MaximalSuffix maximal_suffix(const int* b, std::int64_t b_size, Less is_less) {
         } else if (is_less(challenger, current)) {
             candidate += offset;
             offset = 1;
-            period = candidate - start;
+            period = candidate - split;
         } else {
-            start = candidate++;
+            split = candidate++;
             offset = period = 1;
         }
     }
-    return {start, period};
+    return {split, period};
 }
 
 }  // namespace
@@ -47,8 +49,9 @@ MaximalSuffix maximal_suffix(const int* b, std::int64_t b_size, Less is_less) {
 std::int64_t two_way_search(const int* a, std::int64_t a_size, const int* b, std::int64_t b_size) {
     const MaximalSuffix by_less = maximal_suffix(b, b_size, [](int x, int y) { return x < y; });
     const MaximalSuffix by_greater = maximal_suffix(b, b_size, [](int x, int y) { return x > y; });
-    const MaximalSuffix critical = by_greater.start > by_less.start ? by_greater : by_less;
-    const std::int64_t split = critical.start;  // the left part is b[0 .. split]
+    // The critical factorisation: the split of the two that leaves the shorter suffix.
+    const MaximalSuffix critical = by_greater.split > by_less.split ? by_greater : by_less;
+    const std::int64_t split = critical.split;
 
     std::int64_t period = critical.period, remembered_after_shift = 0;
     if (std::equal(b, b + split + 1, b + period)) {
