@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The Release programs as built: Debian's hardening, libc as their only library, and every
 # compile of the product code at -O2 with the hardening and without exceptions.
-# cmake -DPROGRAMS=<paths> -DCOMPILE_COMMANDS=<file> -DHARDENING_FLAGS=<flags the build uses>
+# cmake -DPROGRAMS=<paths> [-DCOMPILE_COMMANDS=<file> -DHARDENING_FLAGS=<flags the build uses>]
 #       -DPROCESSOR=<target processor> -DREADELF=<readelf> -DNM=<nm> -P build_test.cmake
+# Without COMPILE_COMMANDS, for programs from a package, only the programs themselves.
 #
 # The build adds each hardening flag that the compiler has for the target. On x86 every one of
 # them exists, so there a flag that went missing is a fault, not a target without it.
@@ -42,6 +43,9 @@ foreach(program IN LISTS PROGRAMS)
   endif()
 endforeach()
 
+if(NOT COMPILE_COMMANDS)
+  return()
+endif()
 file(READ ${COMPILE_COMMANDS} commands)
 string(JSON count LENGTH "${commands}")
 math(EXPR last "${count} - 1")
