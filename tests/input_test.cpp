@@ -212,6 +212,22 @@ TEST(Console, SequenceReadsGiveWhatTokenReadsGive) {
     }
 }
 
+TEST(Console, SequenceTokenThatEndsWhereAReadEndsGoesOnInTheNext) {
+    // A number of every length, with and without a sign, ending at every offset from the end
+    // of a read that the fast path could reach; the next read holds its last digit.
+    for (const char* sign : {"", "-", "+"}) {
+        for (std::size_t digits = 1; digits <= 20; ++digits) {
+            for (std::size_t blanks = 0; blanks < 24; ++blanks) {
+                const std::string first = std::string(blanks, ' ') + "5 " + sign +
+                                          std::string("98765432109876543210").substr(0, digits);
+                SCOPED_TRACE("\"" + first + "\" then \"4 3\"");
+                EXPECT_EQ(read_sequences({first, "4 3"}, 3, 0, true),
+                          read_sequences({first, "4 3"}, 3, 0, false));
+            }
+        }
+    }
+}
+
 TEST(Console, InterruptedAndNotReadyReadsAreCarriedOn) {
     const auto input = ScriptedDescriptor::in_pieces({ScriptedDescriptor::interrupted, "1",
                                                       ScriptedDescriptor::not_ready,
