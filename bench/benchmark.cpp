@@ -5,9 +5,11 @@
 // charrotate's steps against a plain loop. Prints the ratios, throughput and peak memory,
 // never a verdict: timings depend on the machine.
 //
-// Usage: benchmark BIN_DIR [--small]
-//   BIN_DIR holds the four programs and plain_rotation; --small runs tiny inputs, to check
-//   that the benchmark itself still works.
+// Usage: benchmark BIN_DIR PORTABLE_BIN_DIR [--small]
+//   BIN_DIR holds the four programs of the build that is packaged, and plain_rotation;
+//   PORTABLE_BIN_DIR the same programs built without the vector paths, whose portable paths
+//   the reading programs are measured with too. --small runs tiny inputs, to check that the
+//   benchmark itself still works.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -23,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "console/fast_paths.h"
 
 namespace {
 
@@ -184,12 +188,18 @@ void compare(const Comparison& comparison) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: benchmark BIN_DIR [--small]\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: benchmark BIN_DIR PORTABLE_BIN_DIR [--small]\n");
         return 2;
     }
     const std::string bin = std::string(argv[1]) + "/";
-    const bool small = argc > 2 && std::string(argv[2]) == "--small";
+    const bool small = argc > 3 && std::string(argv[3]) == "--small";
+    // The programs of this build choose their fast paths as this benchmark does.
+    const struct {
+        std::string paths;
+        std::string bin;
+    } builds[] = {{console::fastest_fast_paths().name, bin},
+                  {"portable", std::string(argv[2]) + "/"}};
     // wc in the C locale: a plain scan of the bytes, the same on every machine; cat: the
     // bytes moved through the pipe and nothing else, the limit of any reading program.
     const Reference wc = {"wc -w", {"env", "LC_ALL=C", "wc", "-w"}};
@@ -204,37 +214,41 @@ int main(int argc, char** argv) {
 
     std::printf("%d rounds each; the median ratio of the program's time to each reference's\n",
                 pairs);
-    compare({"seqsearch, A of " + std::to_string(a_size) + " random integers, B absent",
-             {bin + "seqsearch"},
-             {wc, cat},
-             [&](std::FILE* input) {
-                 Numbers numbers;
-                 std::fprintf(input, "%d\n", a_size);
-                 for (int index = 0; index < a_size; ++index) {
-                     // The whole int range, from two draws of 31 bits.
-                     const auto high = static_cast<std::uint32_t>(numbers.below(1 << 16));
-                     const auto low = static_cast<std::uint32_t>(numbers.below(1 << 16));
-                     std::fprintf(input, "%d ", static_cast<int>(high << 16 | low));
-                 }
-                 std::fprintf(input, "\n3\n1 2 3\n");
-             },
-             4.0 * (a_size + 3)});
-    compare({"ordercost, " + std::to_string(num_items) + " items",
-             {bin + "ordercost"},
-             {wc, cat},
-             [&](std::FILE* input) {
-                 Numbers numbers;
-                 std::fprintf(input, "%d\n", num_items);
-                 for (const int limit : {1000, 100000, 100000}) {
-                     for (int item = 0; item < num_items; ++item) {
-                         std::fprintf(input, "%d ", numbers.below(limit));
+    // The reading programs with each set of fast paths.
+    for (const auto& build : builds) {
+        const std::string with = ", " + build.paths + " paths";
+        compare({"seqsearch, A of " + std::to_string(a_size) + " random integers, B absent" + with,
+                 {build.bin + "seqsearch"},
+                 {wc, cat},
+                 [&](std::FILE* input) {
+                     Numbers numbers;
+                     std::fprintf(input, "%d\n", a_size);
+                     for (int index = 0; index < a_size; ++index) {
+                         // The whole int range, from two draws of 31 bits.
+                         const auto high = static_cast<std::uint32_t>(numbers.below(1 << 16));
+                         const auto low = static_cast<std::uint32_t>(numbers.below(1 << 16));
+                         std::fprintf(input, "%d ", static_cast<int>(high << 16 | low));
                      }
-                     std::fprintf(input, "\n");
-                 }
-             },
-             3 * 4.0 * num_items});
-    compare({"palindrome, " + std::to_string(size) + " characters typed together",
-             {bin + "palindrome"},
+                     std::fprintf(input, "\n3\n1 2 3\n");
+                 },
+                 4.0 * (a_size + 3)});
+        compare({"ordercost, " + std::to_string(num_items) + " items" + with,
+                 {build.bin + "ordercost"},
+                 {wc, cat},
+                 [&](std::FILE* input) {
+                     Numbers numbers;
+                     std::fprintf(input, "%d\n", num_items);
+                     for (const int limit : {1000, 100000, 100000}) {
+                         for (int item = 0; item < num_items; ++item) {
+                             std::fprintf(input, "%d ", numbers.below(limit));
+                         }
+                         std::fprintf(input, "\n");
+                     }
+                 },
+                 3 * 4.0 * num_items});
+        compare(
+            {"palindrome, " + std::to_string(size) + " characters typed together" + with,
+             {build.bin + "palindrome"},
              {wc, cat},
              [&](std::FILE* input) {
                  // Each character depends only on its distance from the nearer end.
@@ -246,6 +260,7 @@ int main(int argc, char** argv) {
                  std::fprintf(input, "\n");
              },
              1.0 * size});
+    }
     // The naive search's worst case against a search of the same input that fails every start
     // at its first comparison: B of 999 ones then a two, against B of a two then 999 ones.
     const auto ones_then = [&](bool two_last) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "console/fast_paths.h"
 #include "console/system_calls.h"
 
 namespace console {
@@ -26,8 +27,10 @@ class TokenReader {
   public:
     // before_wait, when given, is called each time before the reader waits for more input,
     // so that whatever the program has written (its prompt) is shown first.
+    // fast_paths are those of the sequence readers.
     explicit TokenReader(int fd, void (*before_wait)() = nullptr, void (*on_failure)() = nullptr,
-                         SystemCalls calls = {}) noexcept;
+                         SystemCalls calls = {},
+                         const FastPaths& fast_paths = fastest_fast_paths()) noexcept;
 
     int read_integer() noexcept;
     char read_character() noexcept;
@@ -56,20 +59,16 @@ class TokenReader {
     bool refill() noexcept;
     bool skip_white_space() noexcept;
     int end_of_input() noexcept;
-    // The fast paths of the sequence readers: as many of the next count tokens as stand well
-    // inside the buffer, stored; they return how many. They never read the descriptor.
-    std::size_t convert_integers(int* sequence, std::size_t count) noexcept;
-    std::size_t copy_characters(char* sequence, std::size_t count) noexcept;
     // Fills a sequence by turns from a fast path and, for the token it leaves, the plain one.
-    template <typename Element>
-    void read_sequence(Element* sequence, int count,
-                       std::size_t (TokenReader::*fast_path)(Element*, std::size_t),
+    template <typename Element, typename FastPath>
+    void read_sequence(Element* sequence, int count, FastPath fast_path,
                        Element (TokenReader::*plain_path)()) noexcept;
 
     int fd_;
     void (*before_wait_)();
     void (*on_failure_)();
     SystemCalls calls_;
+    const FastPaths& fast_paths_;
     bool ended_ = false;
     int error_ = 0;
     std::size_t position_ = 0;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The token reader against a plain reference. The fuzz input gives the bytes of standard
 // input, how they are cut into reads (with EINTR and EAGAIN between them, and an end or a
-// failed read after the last), and a sequence of reads, each of one token or a whole sequence,
-// the latter through the fast path or through single-token reads. Every value, the point at
-// which input counts as ended, a failed read, and where the reader stands at the end must be
-// what the reference gives.
+// failed read after the last), the set of fast paths (any that the processor runs), and a
+// sequence of reads, each of one token or a whole sequence, the latter through the fast path
+// or through single-token reads. Every value, the point at which input counts as ended, a
+// failed read, and where the reader stands at the end must be what the reference gives.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -140,8 +140,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text, steps,
         fails_at_end ? ScriptedDescriptor::AtEnd::fails : ScriptedDescriptor::AtEnd::ends);
 
+    // Any set of fast paths that this processor runs.
+    const console::FastPaths* paths = &console::all_fast_paths[0];
+    for (std::size_t index =
+             fuzz.ConsumeIntegralInRange<std::size_t>(0, console::fast_path_count - 1);
+         index > 0; --index) {
+        if (console::all_fast_paths[index].runs_here()) {
+            paths = &console::all_fast_paths[index];
+            break;
+        }
+    }
     const auto reader =
-        std::make_unique<console::TokenReader>(input.fd(), nullptr, nullptr, input.calls());
+        std::make_unique<console::TokenReader>(input.fd(), nullptr, nullptr, input.calls(), *paths);
     Reference reference(text);
     for (int operation = fuzz.ConsumeIntegralInRange(1, 24); operation > 0; --operation) {
         const int kind = fuzz.ConsumeIntegralInRange(0, 3);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include <algorithm>
-
 #include "console/console.h"
+#include "palindrome/mirror.h"
 
 int main() {
     console::start("palindrome");
@@ -11,14 +10,7 @@ int main() {
     console::write("Enter Sequence: ");
     console::read_characters(sequence, size);
 
-    // Pairs from the outside in, until front and back meet; a size of zero or below has none.
-    bool palindrome = true;
-    for (int front = 0, back = std::max(size, 0) - 1; front < back; ++front, --back) {
-        if (sequence[front] != sequence[back]) {
-            palindrome = false;
-            break;
-        }
-    }
+    const bool palindrome = reads_the_same_from_both_ends(sequence, size);
 
     console::write(palindrome ? "Palindrome\n" : "Not Palindrome\n");
 

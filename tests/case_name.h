@@ -13,6 +13,11 @@ std::string case_name(const Case& test_case) {
     return test_case.name;
 }
 
+template <typename Case>
+std::string case_name(const Case* test_case) {
+    return test_case->name;
+}
+
 template <typename... Cases>
 std::string case_name(const std::tuple<Cases...>& cases) {
     return std::apply([](const auto&... each) { return (case_name(each) + ...); }, cases);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.h"
 #include "dialogue.h"
 #include "scripted_descriptor.h"
 
@@ -160,14 +161,16 @@ void PrintTo(const SequenceRead& read, std::ostream* out) {
          << (read.ended ? ", ended" : "") << ", " << read.unused << " unused";
 }
 
-// Reads integers, then characters, either as whole sequences or one token at a time.
+// Reads integers, then characters, either as whole sequences through the given fast paths or
+// one token at a time.
 SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers, int characters,
-                            bool whole) {
+                            const console::FastPaths* whole) {
     const auto input = ScriptedDescriptor::in_pieces(pieces);
-    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
+    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls(),
+                                whole != nullptr ? *whole : console::all_fast_paths[0]);
     SequenceRead read{std::vector<int>(static_cast<std::size_t>(integers)),
                       std::string(static_cast<std::size_t>(characters), '.'), false, 0};
-    if (whole) {
+    if (whole != nullptr) {
         reader.read_integers(read.integers.data(), integers);
         reader.read_characters(read.characters.data(), characters);
     } else {
@@ -183,7 +186,22 @@ SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers
     return read;
 }
 
-TEST(Console, SequenceReadsGiveWhatTokenReadsGive) {
+// Each set of fast paths that this processor runs, held against the plain reader.
+std::vector<const console::FastPaths*> runnable_fast_paths() {
+    std::vector<const console::FastPaths*> runnable;
+    for (std::size_t index = 0; index < console::fast_path_count; ++index) {
+        if (console::all_fast_paths[index].runs_here()) {
+            runnable.push_back(&console::all_fast_paths[index]);
+        }
+    }
+    return runnable;
+}
+
+class FastPath : public ::testing::TestWithParam<const console::FastPaths*> {};
+
+INSTANTIATE_TEST_SUITE_P(Console, FastPath, ::testing::ValuesIn(runnable_fast_paths()), CaseName());
+
+TEST_P(FastPath, SequenceReadsGiveWhatTokenReadsGive) {
     // Numbers of every length from 1 to 24 digits, with and without signs and leading zeros,
     // between runs of every kind of white space, and characters with blanks among them.
     std::string numbers;
@@ -205,14 +223,14 @@ TEST(Console, SequenceReadsGiveWhatTokenReadsGive) {
              {text.size(), std::size_t{1}, std::size_t{7}, std::size_t{33}}) {
             SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes, \"" + between + "\"");
             for (const int wanted : {50, 70}) {
-                EXPECT_EQ(read_sequences(cut(text, piece), count + 2, wanted, true),
-                          read_sequences(cut(text, piece), count + 2, wanted, false));
+                EXPECT_EQ(read_sequences(cut(text, piece), count + 2, wanted, GetParam()),
+                          read_sequences(cut(text, piece), count + 2, wanted, nullptr));
             }
         }
     }
 }
 
-TEST(Console, SequenceTokenThatEndsWhereAReadEndsGoesOnInTheNext) {
+TEST_P(FastPath, SequenceTokenThatEndsWhereAReadEndsGoesOnInTheNext) {
     // A number of every length, with and without a sign, ending at every offset from the end
     // of a read that the fast path could reach; the next read holds its last digit.
     for (const char* sign : {"", "-", "+"}) {
@@ -221,8 +239,36 @@ TEST(Console, SequenceTokenThatEndsWhereAReadEndsGoesOnInTheNext) {
                 const std::string first = std::string(blanks, ' ') + "5 " + sign +
                                           std::string("98765432109876543210").substr(0, digits);
                 SCOPED_TRACE("\"" + first + "\" then \"4 3\"");
-                EXPECT_EQ(read_sequences({first, "4 3"}, 3, 0, true),
-                          read_sequences({first, "4 3"}, 3, 0, false));
+                EXPECT_EQ(read_sequences({first, "4 3"}, 3, 0, GetParam()),
+                          read_sequences({first, "4 3"}, 3, 0, nullptr));
+            }
+        }
+    }
+}
+
+TEST_P(FastPath, EdgeCasesAtEveryOffset) {
+    // Numbers at every offset of the vector paths' 16-byte blocks and 64-byte windows: signs,
+    // sixteen digits or more, saturation, white space of every kind, and a last number that
+    // stops at a byte of no class, after which the characters' part holds NUL and bytes of
+    // 0x80 and above among white space.
+    std::string numbers;
+    for (const char* number :
+         {"-0", "+7", "0", "2147483647", "2147483648", "-2147483648", "-2147483649",
+          "123456789012345", "1234567890123456", "12345678901234567", "-000000000000000042",
+          "99999999999999999999", "000000000000009", "0000000000000008", "00000000000000007", "9",
+          "-1", "+0012"}) {
+        numbers += std::string(number) + " \t\n\v\f\r"[numbers.size() % 6];
+    }
+    numbers += "  \t 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 ";
+    const std::string characters =
+        std::string("ab\0c\x80\xff \t\x7f d\ne\r\x1c", 18) + std::string(70, '\xc3') + " z";
+    for (const std::string& last : {"31"s, "32x"s, "33\0"s, "34\x80"s, "-"s, "+x"s}) {
+        for (std::size_t blanks = 0; blanks < 80; ++blanks) {
+            const std::string text = std::string(blanks, ' ') + numbers + last + " " + characters;
+            SCOPED_TRACE(std::to_string(blanks) + " blanks, then last \"" + last + "\"");
+            for (const std::size_t piece : {text.size(), std::size_t{100}}) {
+                EXPECT_EQ(read_sequences(cut(text, piece), 49, 100, GetParam()),
+                          read_sequences(cut(text, piece), 49, 100, nullptr));
             }
         }
     }

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The byte classes and the saturation of the input rules, shared by the token reader and its
+// fast paths.
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace console {
+
+// The C locale's six blanks: blank, \t, \n, \v, \f and \r.
+inline bool is_white_space(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+
+inline bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
+
+// The magnitude of a number stops growing once it is past 2^31, the largest any int can need.
+inline constexpr std::uint64_t magnitude_limit = std::uint64_t{1} << 31;
+
+// The int nearest to the number, without a branch on the sign, which random input would
+// mispredict half the time: the magnitude is held to INT_MAX, or to 2^31 for a negative number,
+// and negated in two's complement (flip every bit, add one) when the number is negative.
+inline int saturated(bool negative, std::uint64_t magnitude) {
+    const std::uint64_t largest = std::uint64_t{INT_MAX} + negative;
+    const auto clamped = static_cast<std::uint32_t>(std::min(magnitude, largest));
+    const std::uint32_t flip = 0u - std::uint32_t{negative};
+    return static_cast<int>((clamped ^ flip) + std::uint32_t{negative});
+}
+
+}  // namespace console

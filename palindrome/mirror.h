@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Whether the first size characters of sequence read the same from both ends: the pairs
+// (0, size - 1), (1, size - 2) and so on, from the outside in, are compared by byte value up
+// to the first that differs. A size of zero or below has no pair.
+//
+// Eight pairs are compared at a time, as one word from the front against the byte-reversed
+// word that ends at the back, while sixteen bytes stand between them; a word that differs,
+// and the middle, are then compared pair by pair. The verdict is that of the pairs one by one.
+bool reads_the_same_from_both_ends(const char* sequence, int size);
