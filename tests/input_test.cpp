@@ -152,13 +152,13 @@ struct SequenceRead {
     std::vector<int> integers;
     std::string characters;
     bool ended;
-    std::size_t unused;
+    std::size_t used;  // bytes of input that the tokens used
     bool operator==(const SequenceRead&) const = default;
 };
 
 void PrintTo(const SequenceRead& read, std::ostream* out) {
     *out << ::testing::PrintToString(read.integers) << " then \"" << read.characters << "\""
-         << (read.ended ? ", ended" : "") << ", " << read.unused << " unused";
+         << (read.ended ? ", ended" : "") << ", " << read.used << " bytes used";
 }
 
 // Reads integers, then characters, either as whole sequences through the given fast paths or
@@ -169,7 +169,7 @@ SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls(),
                                 whole != nullptr ? *whole : console::all_fast_paths[0]);
     SequenceRead read{std::vector<int>(static_cast<std::size_t>(integers)),
-                      std::string(static_cast<std::size_t>(characters), '.'), false, 0};
+                      std::string(static_cast<std::size_t>(characters), '\0'), false, 0};
     if (whole != nullptr) {
         reader.read_integers(read.integers.data(), integers);
         reader.read_characters(read.characters.data(), characters);
@@ -182,7 +182,7 @@ SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers
         }
     }
     read.ended = reader.ended();
-    read.unused = reader.unused();
+    read.used = input.delivered() - reader.unused();
     return read;
 }
 
@@ -261,7 +261,7 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
     }
     numbers += "  \t 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 ";
     const std::string characters =
-        std::string("ab\0c\x80\xff \t\x7f d\ne\r\x1c", 18) + std::string(70, '\xc3') + " z";
+        "ab\0c\x80\xff \t\x7f d\ne\r\x1c"s + std::string(70, '\xc3') + " z";
     for (const std::string& last : {"31"s, "32x"s, "33\0"s, "34\x80"s, "-"s, "+x"s}) {
         for (std::size_t blanks = 0; blanks < 80; ++blanks) {
             const std::string text = std::string(blanks, ' ') + numbers + last + " " + characters;
@@ -270,6 +270,27 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
                 EXPECT_EQ(read_sequences(cut(text, piece), 49, 100, GetParam()),
                           read_sequences(cut(text, piece), 49, 100, nullptr));
             }
+        }
+    }
+}
+
+TEST_P(FastPath, LongCharacterSequenceReadStraightIntoItself) {
+    // More than a block of characters is still wanted whenever the buffer is used up, so they
+    // are read into the sequence itself, white space and all, and the white space removed there.
+    // 130000 characters, with white space among them and a run of it longer than a block.
+    std::string text;
+    for (int index = 0; index < 130000; ++index) {
+        text += static_cast<char>('a' + index % 26);
+        if (index % 997 == 0) text += " \t\n";
+        if (index == 60000) text += std::string(70000, ' ');
+    }
+    text += " ";
+    for (const std::size_t piece :
+         {text.size(), std::size_t{65536}, std::size_t{70001}, std::size_t{4093}}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
+        for (const int wanted : {120000, 130000, 130010}) {
+            EXPECT_EQ(read_sequences(cut(text, piece), 0, wanted, GetParam()),
+                      read_sequences(cut(text, piece), 0, wanted, nullptr));
         }
     }
 }

@@ -13,6 +13,17 @@ const std::string program = program_path("palindrome");
 const std::string palindrome = "Enter Size: Enter Sequence: Palindrome\n";
 const std::string not_palindrome = "Enter Size: Enter Sequence: Not Palindrome\n";
 
+// The count, then half a mirrored sequence of 200000 characters with white space among them,
+// and the other half, mirrored; middle stands between the two, and with a character there the
+// mirror image is one off.
+std::string long_sequence(const std::string& middle) {
+    std::string half;
+    for (int index = 0; index < 100000; ++index) half += static_cast<char>('a' + index % 23);
+    std::string input = "200000\n" + half.substr(0, 70000) + " \n\t" + half.substr(70000) + middle;
+    for (auto letter = half.rbegin(); letter != half.rend(); ++letter) input += *letter;
+    return input + "\n";
+}
+
 class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
 
 TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
@@ -41,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // The positions that input leaves out hold the byte 0.
                       DialogueCase{"InputEndsInsideTheSequence", "3 a", not_palindrome},
                       DialogueCase{"CutShortMirrorOfZeros", "3 \0"s, palindrome},
-                      DialogueCase{"NoInputAtAll", "", palindrome}),
+                      DialogueCase{"NoInputAtAll", "", palindrome},
+                      DialogueCase{"LongSequence", long_sequence("  "), palindrome},
+                      DialogueCase{"LongSequenceShiftedByOne", long_sequence("x"), not_palindrome}),
     CaseName());
 
 TEST(Palindrome, OnTerminal) {
