@@ -104,8 +104,7 @@ FastPathEnd convert_integers_portable(const char* data, std::size_t length, std:
 }
 
 // Each byte of a block with white space in it is stored, and kept only when it is not white
-// space; the caller leaves room for the whole block. In place, each byte is read before
-// anything is stored where it stood.
+// space; the caller leaves room for the whole block.
 std::size_t compact(const char* block, std::size_t size, char* sequence) {
     std::size_t kept = 0;
     for (std::size_t byte = 0; byte < size; ++byte) {
@@ -120,7 +119,7 @@ FastPathEnd copy_characters_portable(const char* data, std::size_t length, std::
     std::size_t stored = 0;
     while (count - stored >= 8 && length - at >= 8) {
         if (white_space_bytes(load_word(data + at)) == 0) {
-            std::memmove(sequence + stored, data + at, 8);  // in place, the two may overlap
+            std::memcpy(sequence + stored, data + at, 8);
             stored += 8;
         } else {
             stored += compact(data + at, 8, sequence + stored);

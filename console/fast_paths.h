@@ -4,11 +4,10 @@
 // The fast paths of the sequence readers. Each takes the tokens that stand well inside a
 // buffer of data, from at on, into a sequence of at most count elements, and stops at the
 // first token it leaves to the plain reader: one near the end of the data, which may go on in
-// the next read, an integer with no digit, or one of more than sixteen digits. A fast path never
-// reads past data + length; for the integer paths data[length] must be a byte that is neither
-// white space nor a digit. The character paths may take data itself as the sequence, and then
-// remove the white space in place. A path returns where it stopped and how many elements it
-// stored.
+// the next read, an integer with no digit, or one with more digits than the path converts at
+// once (fifteen for the portable path, sixteen for the vector ones). A fast path never reads
+// past data + length, and data[length] must be a byte that is neither white space nor a
+// digit. It returns where it stopped and how many elements it stored.
 //
 // Every path gives exactly what the plain reader gives, token by token; the tests and the
 // reader fuzz target hold each path that the processor runs against it.

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
 #include "console/token_rules.h"
 
@@ -22,11 +21,18 @@ TokenReader::TokenReader(int fd, void (*before_wait)(), void (*on_failure)(), Sy
     buffer_[0] = '\0';  // after the data, of which there is none yet
 }
 
-std::size_t TokenReader::read_block(char* into, std::size_t wanted) noexcept {
+bool TokenReader::refill() noexcept {
     if (before_wait_ != nullptr) before_wait_();
+    position_ = 0;
+    length_ = 0;
+    buffer_[0] = '\0';
     for (;;) {
-        const ssize_t count = calls_.read(fd_, into, wanted);
-        if (count > 0) return static_cast<std::size_t>(count);
+        const ssize_t count = calls_.read(fd_, buffer_, block_size);
+        if (count > 0) {
+            length_ = static_cast<std::size_t>(count);
+            buffer_[length_] = '\0';
+            return true;
+        }
         if (count == 0) break;
         if (errno == EINTR) continue;
         if ((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_ready(calls_, fd_, POLLIN))
@@ -36,14 +42,7 @@ std::size_t TokenReader::read_block(char* into, std::size_t wanted) noexcept {
     }
     ended_ = true;
     if (error_ != 0 && on_failure_ != nullptr) on_failure_();
-    return 0;
-}
-
-bool TokenReader::refill() noexcept {
-    position_ = 0;
-    length_ = read_block(buffer_, block_size);
-    buffer_[length_] = '\0';
-    return length_ > 0;
+    return false;
 }
 
 bool TokenReader::has_byte() noexcept { return position_ < length_ || refill(); }
@@ -108,43 +107,8 @@ void TokenReader::read_integers(int* sequence, int count) noexcept {
     read_sequence(sequence, count, fast_paths_.convert_integers, &TokenReader::read_integer);
 }
 
-// Characters go the same way, but once the buffer is used up while a block or more of them is
-// still wanted, they are read straight into the sequence, and the white space among them is
-// removed in place: the bytes need not pass through the buffer. Every byte read that way is
-// used, as a character or as the white space before one, since no more are read than the
-// characters still wanted.
 void TokenReader::read_characters(char* sequence, int count) noexcept {
-    const std::size_t total = count > 0 ? static_cast<std::size_t>(count) : 0;
-    std::size_t index = 0;
-    while (index < total && !ended_) {
-        const FastPathEnd end = fast_paths_.copy_characters(buffer_, length_, position_,
-                                                            sequence + index, total - index);
-        position_ = end.at;
-        index += end.stored;
-        if (index == total) break;
-        if (position_ == length_ && total - index >= block_size) {
-            index += read_characters_in_place(sequence + index, total - index);
-        } else {
-            sequence[index++] = read_character();
-        }
-    }
-}
-
-std::size_t TokenReader::read_characters_in_place(char* into, std::size_t wanted) noexcept {
-    const std::size_t count = read_block(into, wanted);
-    if (count == 0) {
-        *into = static_cast<char>(end_of_input());  // what read_character gives here
-        return 1;
-    }
-    const FastPathEnd end = fast_paths_.copy_characters(into, count, 0, into, count);
-    std::size_t kept = end.stored;
-    for (std::size_t byte = end.at; byte < count; ++byte) {
-        into[kept] = into[byte];
-        kept += !is_white_space(into[byte]);
-    }
-    // What the white space left behind is 0 again, as the sequence held.
-    std::memset(into + kept, 0, count - kept);
-    return kept;
+    read_sequence(sequence, count, fast_paths_.copy_characters, &TokenReader::read_character);
 }
 
 void TokenReader::give_back_unused() noexcept {

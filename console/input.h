@@ -36,9 +36,7 @@ class TokenReader {
     char read_character() noexcept;
 
     // Fill the first count elements of a sequence, one token each, and stop as soon as input
-    // has ended; the elements after that keep what they held. The characters' sequence must
-    // hold 0 in every element, as a new block does: a long one is read in place, and the
-    // bytes that its white space leaves behind are set to 0 again.
+    // has ended; the elements after that keep what they held.
     void read_integers(int* sequence, int count) noexcept;
     void read_characters(char* sequence, int count) noexcept;
 
@@ -58,13 +56,7 @@ class TokenReader {
 
     // Makes the next unread byte available; false (and input ended) when there is none.
     bool has_byte() noexcept;
-    // Reads what the descriptor has, up to wanted bytes, once the program has been told
-    // (before_wait); 0, with the input ended, at its end or when the read fails.
-    std::size_t read_block(char* into, std::size_t wanted) noexcept;
     bool refill() noexcept;
-    // Reads characters straight into the sequence, removes the white space among them, and
-    // returns how many are left; at the end of input, one: the 0 that read_character gives.
-    std::size_t read_characters_in_place(char* into, std::size_t wanted) noexcept;
     bool skip_white_space() noexcept;
     int end_of_input() noexcept;
     // Fills a sequence by turns from a fast path and, for the token it leaves, the plain one.

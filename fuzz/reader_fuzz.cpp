@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 [&] { return reader->read_integer(); }, [&] { return reference.integer(); });
         } else {
             check_sequence<std::string>(
-                count, whole, '\0', *reader, reference,
+                count, whole, '.', *reader, reference,
                 [&](char* sequence) { reader->read_characters(sequence, count); },
                 [&] { return reader->read_character(); }, [&] { return reference.character(); });
         }

@@ -152,13 +152,13 @@ struct SequenceRead {
     std::vector<int> integers;
     std::string characters;
     bool ended;
-    std::size_t used;  // bytes of input that the tokens used
+    std::size_t unused;
     bool operator==(const SequenceRead&) const = default;
 };
 
 void PrintTo(const SequenceRead& read, std::ostream* out) {
     *out << ::testing::PrintToString(read.integers) << " then \"" << read.characters << "\""
-         << (read.ended ? ", ended" : "") << ", " << read.used << " bytes used";
+         << (read.ended ? ", ended" : "") << ", " << read.unused << " unused";
 }
 
 // Reads integers, then characters, either as whole sequences through the given fast paths or
@@ -169,7 +169,7 @@ SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls(),
                                 whole != nullptr ? *whole : console::all_fast_paths[0]);
     SequenceRead read{std::vector<int>(static_cast<std::size_t>(integers)),
-                      std::string(static_cast<std::size_t>(characters), '\0'), false, 0};
+                      std::string(static_cast<std::size_t>(characters), '.'), false, 0};
     if (whole != nullptr) {
         reader.read_integers(read.integers.data(), integers);
         reader.read_characters(read.characters.data(), characters);
@@ -182,7 +182,7 @@ SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers
         }
     }
     read.ended = reader.ended();
-    read.used = input.delivered() - reader.unused();
+    read.unused = reader.unused();
     return read;
 }
 
@@ -261,7 +261,7 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
     }
     numbers += "  \t 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 ";
     const std::string characters =
-        "ab\0c\x80\xff \t\x7f d\ne\r\x1c"s + std::string(70, '\xc3') + " z";
+        std::string("ab\0c\x80\xff \t\x7f d\ne\r\x1c", 18) + std::string(70, '\xc3') + " z";
     for (const std::string& last : {"31"s, "32x"s, "33\0"s, "34\x80"s, "-"s, "+x"s}) {
         for (std::size_t blanks = 0; blanks < 80; ++blanks) {
             const std::string text = std::string(blanks, ' ') + numbers + last + " " + characters;
@@ -274,9 +274,7 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
     }
 }
 
-TEST_P(FastPath, LongCharacterSequenceReadStraightIntoItself) {
-    // More than a block of characters is still wanted whenever the buffer is used up, so they
-    // are read into the sequence itself, white space and all, and the white space removed there.
+TEST_P(FastPath, LongCharacterSequenceAcrossReads) {
     // 130000 characters, with white space among them and a run of it longer than a block.
     std::string text;
     for (int index = 0; index < 130000; ++index) {

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "40000\n" + ones(40000) + "1\n1\nrest", 6 + 80000 + 3},
         FileCase{"Ordercost", program_path("ordercost"), "1 5 3 7 tail", 7},
         FileCase{"Palindrome", program_path("palindrome"), "3 abax", 5},
-        // Characters read straight into the sequence, with white space among them.
+        // A sequence longer than one read of the program, with white space among it.
         FileCase{
             "PalindromeBeyondOneBlock", program_path("palindrome"),
             "150000\n" + std::string(100000, 'x') + " \n " + std::string(50000, 'x') + "\nrest",
