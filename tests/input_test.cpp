@@ -261,7 +261,7 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
     }
     numbers += "  \t 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 ";
     const std::string characters =
-        std::string("ab\0c\x80\xff \t\x7f d\ne\r\x1c", 18) + std::string(70, '\xc3') + " z";
+        "ab\0c\x80\xff \t\x7f d\ne\r\x1c"s + std::string(70, '\xc3') + " z";
     for (const std::string& last : {"31"s, "32x"s, "33\0"s, "34\x80"s, "-"s, "+x"s}) {
         for (std::size_t blanks = 0; blanks < 80; ++blanks) {
             const std::string text = std::string(blanks, ' ') + numbers + last + " " + characters;
