@@ -183,6 +183,7 @@ VECTOR_STEP __m128i white_lanes(__m128i bytes) {
 
 VECTOR_STEP WindowClasses classify_window(const char* window) {
     WindowClasses classes{};
+#pragma GCC unroll 4
     for (int block = 0; block < 4; ++block) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window) + block);
         const __m128i minus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'));
@@ -225,19 +226,21 @@ VECTOR_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t
         std::uint64_t starts = ~classes.white & ((classes.white << 1) | 1);
         std::uint64_t ends = classes.white & (~classes.white << 1);
         if (ends == 0) break;  // a token of 64 bytes or more: the plain path
+        // The first byte that is neither white space, nor a digit, nor a sign that starts a
+        // token: the token around it, and every later one, are the plain path's.
+        const std::uint64_t leading_signs = classes.sign & starts;
+        const auto first_odd = static_cast<unsigned>(
+            std::countr_zero(~(classes.white | classes.digit | leading_signs)));
         unsigned end = 0;
         for (; ends != 0 && stored < count; starts &= starts - 1, ends &= ends - 1) {
             const auto start = static_cast<unsigned>(std::countr_zero(starts));
-            const unsigned first_digit = start + ((classes.sign >> start) & 1);
-            const unsigned digits = static_cast<unsigned>(std::countr_zero(ends)) - first_digit;
-            const std::uint64_t all_digits = (std::uint64_t{1} << digits) - 1;
-            // No digit, more than sixteen, or a byte that is neither: the plain path.
-            if (digits - 1 >= 16 || ((classes.digit >> first_digit) & all_digits) != all_digits) {
-                return {at + start, stored};
-            }
+            const unsigned first_digit = start + ((leading_signs >> start) & 1);
+            end = static_cast<unsigned>(std::countr_zero(ends));
+            const unsigned digits = end - first_digit;
+            // A byte of no class, no digit, or more than sixteen: the plain path.
+            if (end > first_odd || digits - 1 >= 16) return {at + start, stored};
             sequence[stored++] = saturated(((classes.minus >> start) & 1) != 0,
                                            digits_magnitude(data + at + first_digit, digits));
-            end = first_digit + digits;
         }
         at += end;
     }
