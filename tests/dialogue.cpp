@@ -29,6 +29,8 @@ std::vector<std::string> command_line(const std::string& program) {
     return words;
 }
 
+bool runs_under_launcher() { return std::getenv("DIALOGUE_LAUNCHER") != nullptr; }
+
 std::string program_name(const std::string& program) {
     return program.substr(program.rfind('/') + 1);
 }
@@ -142,8 +144,6 @@ void drop_sanitizer_warnings(std::string& errors) {
 }
 
 }  // namespace
-
-bool runs_under_launcher() { return std::getenv("DIALOGUE_LAUNCHER") != nullptr; }
 
 std::string program_path(const std::string& name) {
     const char* const folder = std::getenv("DIALOGUE_PROGRAMS");

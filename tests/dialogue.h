@@ -85,10 +85,8 @@ Outcome run_program(const std::string& program, std::string_view input, RunOptio
 // An unnamed file that holds text, open for reading and writing at its start.
 int file_holding(std::string_view text);
 
-bool runs_under_launcher();
-
 // False when programs run under DIALOGUE_LAUNCHER or with the sanitizers: both need a large
-// address space of their own.
+// address space of their own, and both touch memory that a program obtains but never uses.
 bool address_space_can_be_limited();
 
 // One row of a table of piped dialogues.

@@ -108,7 +108,8 @@ TEST(Streams, NonBlockingOutputThatIsOftenFullArrivesWhole) {
 
 // ordercost with a count and nothing behind it: its result line runs to two bytes an item. Four
 // gigabytes, for the largest count, where the three blocks of 8 GiB fit and stay untouched;
-// 200 MB in 32 bits, or under a launcher (valgrind fills the blocks itself).
+// 200 MB in 32 bits, under a launcher (valgrind fills the blocks itself) or with the sanitizers
+// (which shadow every byte of a block as it is obtained and released).
 struct WriteFailure {
     const char* name;
     RunOptions options;
@@ -121,8 +122,8 @@ void PrintTo(const WriteFailure& failure, std::ostream* out) { *out << failure.n
 class LongResultLine : public ::testing::TestWithParam<WriteFailure> {};
 
 TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
-    const char* const count =
-        sizeof(void*) >= 8 && !runs_under_launcher() ? "2147483647" : "100000000";
+    const bool run_natively = address_space_can_be_limited();
+    const char* const count = sizeof(void*) >= 8 && run_natively ? "2147483647" : "100000000";
     RunOptions options = GetParam().options;
     options.time_limit_seconds = 60;
     const auto start = std::chrono::steady_clock::now();
@@ -131,7 +132,7 @@ TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
     EXPECT_EQ(outcome.errors, GetParam().errors);
     EXPECT_EQ(outcome.status, GetParam().status);
     // Formatting the whole line takes some 17 s natively.
-    EXPECT_LT(took, std::chrono::seconds(runs_under_launcher() ? 30 : 5))
+    EXPECT_LT(took, std::chrono::seconds(run_natively ? 5 : 30))
         << "the rest of the line was formatted all the same";
 }
 
