@@ -247,21 +247,29 @@ VECTOR_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t
     return {at, stored};
 }
 
-// Characters sixteen at a time: a block without white space is stored whole.
+// Characters 64 at a time: a stretch without white space is stored whole, and one with some
+// is compacted sixteen bytes at a time.
 VECTOR_STEP FastPathEnd copy_characters_by_block(const char* data, std::size_t length,
                                                  std::size_t at, char* sequence,
                                                  std::size_t count) {
     std::size_t stored = 0;
-    while (count - stored >= 16 && length - at >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const __m128i white = white_lanes(bytes);
-        if (_mm_testz_si128(white, white)) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(sequence + stored), bytes);
-            stored += 16;
-        } else {
-            stored += compact(data + at, 16, sequence + stored);
+    while (count - stored >= 64 && length - at >= 64) {
+        __m128i bytes[4];
+        __m128i white = _mm_setzero_si128();
+        for (int block = 0; block < 4; ++block) {
+            bytes[block] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at) + block);
+            white = _mm_or_si128(white, white_lanes(bytes[block]));
         }
-        at += 16;
+        if (_mm_testz_si128(white, white)) {
+            for (int block = 0; block < 4; ++block) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(sequence + stored) + block,
+                                 bytes[block]);
+            }
+            stored += 64;
+        } else {
+            stored += compact(data + at, 64, sequence + stored);
+        }
+        at += 64;
     }
     return {at, stored};
 }

@@ -5,7 +5,8 @@
 // (0, size - 1), (1, size - 2) and so on, from the outside in, are compared by byte value up
 // to the first that differs. A size of zero or below has no pair.
 //
-// Eight pairs are compared at a time, as one word from the front against the byte-reversed
-// word that ends at the back, while sixteen bytes stand between them; a word that differs,
-// and the middle, are then compared pair by pair. The verdict is that of the pairs one by one.
+// Thirty-two pairs are compared at a time, as four words from the front against the
+// byte-reversed words that end at the back, while 64 bytes stand between them; a step that
+// differs, and the middle, are then compared pair by pair. The verdict is that of the pairs
+// one by one.
 bool reads_the_same_from_both_ends(const char* sequence, int size);

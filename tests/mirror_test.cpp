@@ -31,11 +31,11 @@ TEST(Mirror, EdgeCases) {
 }
 
 TEST(Mirror, AgreesWithThePairByPairTest) {
-    // Palindromes of every length up to 80, whole and with one byte changed anywhere, over
+    // Palindromes of every length up to 300, whole and with one byte changed anywhere, over
     // alphabets small enough that a changed byte often matches again.
     std::mt19937 random(5);
-    for (int length = 0; length <= 80; ++length) {
-        for (int round = 0; round < 40; ++round) {
+    for (int length = 0; length <= 300; ++length) {
+        for (int round = 0; round < 20; ++round) {
             std::string sequence(static_cast<std::size_t>(length), '\0');
             const auto letters = static_cast<unsigned>(1 + round % 3);
             for (int index = 0; index < (length + 1) / 2; ++index) {
