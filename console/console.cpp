@@ -23,6 +23,13 @@ const char* program = "";
 [[noreturn]] void fail_to_write();
 OutputBuffer standard_output{STDOUT_FILENO, fail_to_write};
 
+void flush_before_waiting() { standard_output.flush(); }
+
+// A value made from input that could not be read must not reach a result line: the run ends
+// at the failed read itself. The prompts went out before the reader waited.
+[[noreturn]] void fail_to_read();
+TokenReader standard_input{STDIN_FILENO, flush_before_waiting, fail_to_read};
+
 // No program holds more than four blocks at once (the four cells of charrotate).
 std::array<void*, 4> obtained{};
 
@@ -41,9 +48,12 @@ void release_all() {
     }
 }
 
-// Ends the run on a failure: "program: reason" on standard error, every block released.
+// Ends the run on a failure: "program: reason" on standard error, every block released, and
+// a file's unread input given back as at the end of any run (after a failed read nothing is
+// left in the buffer to give back).
 [[noreturn]] void fail(std::initializer_list<std::string_view> reason) {
     release_all();
+    standard_input.give_back_unused();
     write_to_standard_error(program);
     write_to_standard_error(": ");
     for (std::string_view part : reason) write_to_standard_error(part);
@@ -54,13 +64,6 @@ void release_all() {
 [[noreturn]] void fail_to_write() {
     fail({"cannot write standard output: ", std::strerror(standard_output.error())});
 }
-
-void flush_before_waiting() { standard_output.flush(); }
-
-// A value made from input that could not be read must not reach a result line: the run ends
-// at the failed read itself. The prompts went out before the reader waited.
-[[noreturn]] void fail_to_read();
-TokenReader standard_input{STDIN_FILENO, flush_before_waiting, fail_to_read};
 
 void fail_to_read() {
     fail({"cannot read standard input: ", std::strerror(standard_input.error())});

@@ -7,8 +7,9 @@
 // Everything written is collected in an output buffer, which is handed to standard output
 // before the program waits for input (so each prompt is on the terminal first) and at the end
 // of the run. A run that cannot obtain a block or cannot write standard output says so on
-// standard error, releases its blocks and ends with exit status 1, at the failed request or
-// write itself; so does a run whose standard input fails, right after the read, before any
+// standard error, releases its blocks, leaves a seekable standard input just past the last
+// byte the dialogue used (as finish does) and ends with exit status 1, at the failed request
+// or write itself; so does a run whose standard input fails, right after the read, before any
 // result is written. SIGPIPE and SIGXFSZ keep the disposition the program was started with:
 // at their default they end the run before a write can fail.
 

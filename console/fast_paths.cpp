@@ -133,17 +133,20 @@ bool runs_everywhere() { return true; }
 
 #if HAS_X86_VECTOR_PATHS
 
-// Sixteen bytes at a time with SSE4.1, whose instructions every amd64 processor since about
-// 2008 has. A window of 64 bytes is classified with a few compares into bit masks, one bit a
-// byte, from which the start and the end of every token in it follow without a branch per
-// byte; and each token's digits are converted from one 16-byte load, where a shuffle puts them
-// last, behind zeros, and multiply-adds join neighbouring groups of digits, two, four and
+// Sixteen bytes at a time with SSE4.1, which Intel's processors have from Penryn (2008) on and
+// AMD's from Bulldozer and Jaguar (2011 and 2013) on; older ones, AMD's K10 and Bobcat among
+// them, take the portable path. A window of 64 bytes is classified with a few compares into bit
+// masks, one bit a byte, from which the start and the end of every token in it follow without a
+// branch per byte; and each token's digits are converted from one 16-byte load, where a shuffle
+// puts them last, behind zeros, and multiply-adds join neighbouring groups of digits, two, four and
 // eight at a time. The tokens of a window do not wait for each other.
 
 #define SSE41 __attribute__((target("sse4.1")))
 #define AVX2 __attribute__((target("avx2,bmi,bmi2")))
 // The vector code is written once, inlined into a path for each instruction set, and compiled
-// there for it: with AVX2 and BMI2 the same steps take fewer instructions.
+// there for it. The path named avx2 runs the very same 16-byte steps, in the VEX encoding that
+// AVX2 processors have (three operands, so fewer register copies) and with BMI2's bit
+// instructions for the masks; it has no 32-byte step.
 #define VECTOR_STEP SSE41 inline __attribute__((always_inline))
 
 // For each count of digits from 1 to 16, the shuffle that moves that many digits to the end
@@ -247,8 +250,8 @@ VECTOR_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t
     return {at, stored};
 }
 
-// Characters 64 at a time: a stretch without white space is stored whole, and one with some
-// is compacted sixteen bytes at a time.
+// Characters 64 at a time: a block without white space is stored whole, with four 16-byte
+// stores, and one with some is compacted byte by byte, over all 64 bytes.
 VECTOR_STEP FastPathEnd copy_characters_by_block(const char* data, std::size_t length,
                                                  std::size_t at, char* sequence,
                                                  std::size_t count) {

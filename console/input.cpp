@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console/input.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 
@@ -112,7 +110,7 @@ void TokenReader::read_characters(char* sequence, int count) noexcept {
 
 void TokenReader::give_back_unused() noexcept {
     if (unused() == 0) return;
-    if (::lseek(fd_, -static_cast<off_t>(unused()), SEEK_CUR) >= 0) position_ = length_;
+    if (calls_.lseek(fd_, -static_cast<off_t>(unused()), SEEK_CUR) >= 0) position_ = length_;
 }
 
 }  // namespace console

@@ -66,14 +66,21 @@ TEST(Charrotate, OnTerminal) {
 TEST(Charrotate, UnwritableOutput) { expect_unwritable_output_reported(program, "abcdL1\n"); }
 
 TEST(Charrotate, NoMemoryForTheCells) {
-    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
-    // The smallest data segment in which the program loads at all leaves no room for a heap:
-    // failing to load shows as exit status 127 or a signal.
-    Outcome outcome{};
-    for (std::size_t limit = 64 << 10; limit < 16 << 20; limit += 4 << 10) {
-        outcome = run_program(program, "abcdL1\n", {.data_limit = limit});
-        if (outcome.status < 127) break;
+    if (!programs_run_natively()) GTEST_SKIP() << "needs a small address space";
+    // The smallest data segment in which the program loads at all leaves no room for a heap.
+    // Below it the dynamic loader crashes (exit status 127 or a signal), and the kernel logs
+    // each crash, so the limit is found by bisection, in 4 KiB pages, with few runs below it.
+    constexpr std::size_t page = 4 << 10;
+    const auto loads = [&](std::size_t pages) {
+        return run_program(program, "abcdL1\n", {.data_limit = pages * page}).status < 127;
+    };
+    std::size_t crashes = 16, loaded = 4096;  // 64 KiB, and 16 MiB, in which it runs whole
+    ASSERT_TRUE(loads(loaded));
+    while (loaded - crashes > 1) {
+        const std::size_t middle = crashes + (loaded - crashes) / 2;
+        (loads(middle) ? loaded : crashes) = middle;
     }
+    const Outcome outcome = run_program(program, "abcdL1\n", {.data_limit = loaded * page});
     EXPECT_EQ(outcome.errors, "charrotate: cannot obtain memory for 1 character\n");
     EXPECT_EQ(outcome.output, "");
     EXPECT_EQ(outcome.status, 1);

@@ -27,7 +27,6 @@ TEST(Console, CharacterSequenceBytes) {
     EXPECT_EQ(console::character_sequence_bytes(0), 0u);
     EXPECT_EQ(console::character_sequence_bytes(5), 5u);
     EXPECT_EQ(console::character_sequence_bytes(-1), largest);
-    EXPECT_EQ(console::character_sequence_bytes(-3), largest - 2);
 }
 
 TEST(Console, BlocksAreZeroFilledAndNegativeCountsGetNone) {

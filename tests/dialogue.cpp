@@ -160,7 +160,7 @@ int file_holding(std::string_view text) {
     return fd;
 }
 
-bool address_space_can_be_limited() {
+bool programs_run_natively() {
 #if defined(__SANITIZE_ADDRESS__)
     return false;
 #else
@@ -191,7 +191,7 @@ void expect_refused(const Outcome& outcome, const std::string& program, std::str
 
 void expect_memory_refused(const std::string& program, std::string_view input,
                            std::string_view output, std::string_view what) {
-    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
+    if (!programs_run_natively()) GTEST_SKIP() << "needs a small address space";
     expect_refused(run_program(program, input, {.address_space_limit = 200 << 20}), program, output,
                    what);
 }

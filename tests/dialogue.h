@@ -85,9 +85,11 @@ Outcome run_program(const std::string& program, std::string_view input, RunOptio
 // An unnamed file that holds text, open for reading and writing at its start.
 int file_holding(std::string_view text);
 
-// False when programs run under DIALOGUE_LAUNCHER or with the sanitizers: both need a large
-// address space of their own, and both touch memory that a program obtains but never uses.
-bool address_space_can_be_limited();
+// False when programs run under DIALOGUE_LAUNCHER or with the sanitizers. Only programs that
+// run natively can be held to a small address space (a launcher and the sanitizers need a
+// large one of their own, and both touch memory that a program obtains but never uses), and
+// only they run at their own speed, for the time bounds and the sizes of large inputs.
+bool programs_run_natively();
 
 // One row of a table of piped dialogues.
 struct DialogueCase {

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/input.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -14,7 +12,6 @@
 #include <vector>
 
 #include "case_name.h"
-#include "dialogue.h"
 #include "scripted_descriptor.h"
 
 namespace {
@@ -317,7 +314,7 @@ TEST(Console, FailedReadEndsTheInputAndIsKept) {
 struct GiveBackCase {
     std::string contents;
     const char* tokens;  // i for an integer, c for a character, in order
-    off_t offset;
+    std::size_t offset;
 };
 
 void PrintTo(const GiveBackCase& test, std::ostream* out) {
@@ -327,16 +324,15 @@ void PrintTo(const GiveBackCase& test, std::ostream* out) {
 class GiveBack : public ::testing::TestWithParam<GiveBackCase> {};
 
 TEST_P(GiveBack, LeavesTheFileJustPastTheLastByteUsed) {
-    const int fd = file_holding(GetParam().contents);
-    console::TokenReader reader(fd);
+    const ScriptedDescriptor file(GetParam().contents);
+    console::TokenReader reader(file.fd(), nullptr, nullptr, file.calls());
     for (const char* token = GetParam().tokens; *token != '\0'; ++token) {
         *token == 'i' ? static_cast<void>(reader.read_integer())
                       : static_cast<void>(reader.read_character());
     }
     reader.give_back_unused();
-    EXPECT_EQ(lseek(fd, 0, SEEK_CUR), GetParam().offset);
+    EXPECT_EQ(file.delivered(), GetParam().offset);
     EXPECT_EQ(reader.unused(), 0u);
-    close(fd);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -69,6 +70,38 @@ TEST(Console, OutputLargerThanTheBufferArrivesWhole) {
     expected += long_text;
     EXPECT_TRUE(output.flush());
     EXPECT_EQ(captured.text(), expected);
+}
+
+TEST(Console, CharactersWrittenOneAtATimeFillBlockAfterBlock) {
+    // Whatever stands behind the buffer must stay as it was: a character written into a full
+    // buffer would land there.
+    struct Guarded {
+        console::OutputBuffer output;
+        char after[1 << 17];
+    };
+    const ScriptedDescriptor pipe;
+    const std::unique_ptr<Guarded> guarded(
+        new Guarded{console::OutputBuffer(pipe.fd(), nullptr, pipe.calls()), {}});
+    std::string expected;
+    for (int index = 0; index < 3 * (1 << 16) + 5; ++index) {
+        const auto character = static_cast<char>('a' + index % 26);
+        guarded->output.write_character(character);
+        expected += character;
+    }
+    EXPECT_TRUE(guarded->output.flush());
+    EXPECT_EQ(pipe.arrived(), expected);
+    EXPECT_EQ(std::string(guarded->after, sizeof guarded->after),
+              std::string(sizeof guarded->after, '\0'));
+}
+
+TEST(Console, WriteThatTakesNothingFails) {
+    // A descriptor that takes no byte would otherwise be asked again and again.
+    const ScriptedDescriptor pipe("", {{ScriptedDescriptor::Step::nothing}});
+    console::OutputBuffer output(pipe.fd(), nullptr, pipe.calls());
+    output.write("Enter Size: ");
+    EXPECT_FALSE(output.flush());
+    EXPECT_EQ(output.error(), EIO);
+    EXPECT_EQ(pipe.arrived(), "");
 }
 
 TEST(Console, FailedWriteIsRemembered) {

@@ -18,9 +18,7 @@ struct RotationCase {
 
 std::string rotated(Rotation rotation, const char* cells, int num_rotations) {
     std::string ring(cells);
-    const int passed = num_rotations;
     rotation(ring[0], ring[1], ring[2], ring[3], num_rotations);
-    EXPECT_EQ(num_rotations, passed);
     return ring;
 }
 

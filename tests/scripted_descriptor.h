@@ -65,7 +65,10 @@ class ScriptedDescriptor {
 
     int fd() const { return fd_; }
     console::SystemCalls calls() const {
-        return {.read = scripted_read, .write = scripted_write, .poll = ready_at_once};
+        return {.read = scripted_read,
+                .write = scripted_write,
+                .poll = ready_at_once,
+                .lseek = scripted_lseek};
     }
 
     std::size_t reads() const { return reads_; }
@@ -141,6 +144,19 @@ class ScriptedDescriptor {
         const std::size_t taken = std::min(count, step.count);
         self.arrived_.append(static_cast<const char*>(buffer), taken);
         return static_cast<ssize_t>(taken);
+    }
+
+    // Moves the offset of the input, as on a file: delivered() is the offset.
+    static off_t scripted_lseek(int fd, off_t offset, int whence) {
+        ScriptedDescriptor& self = at(fd);
+        if (whence != SEEK_CUR && whence != SEEK_SET) std::abort();
+        const off_t from = whence == SEEK_CUR ? static_cast<off_t>(self.delivered_) : 0;
+        if (from + offset < 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        self.delivered_ = static_cast<std::size_t>(from + offset);
+        return from + offset;
     }
 
     // Says at once that the descriptor is ready.

@@ -76,7 +76,7 @@ TEST_P(Streams, NonBlockingInputIsWaitedFor) {
 
 // Whatever way a run fails, with nowhere to say so it still ends at once with status 1.
 TEST_P(Streams, FailureWithStandardErrorUnwritable) {
-    const unsigned seconds = address_space_can_be_limited() ? 10 : 60;
+    const unsigned seconds = programs_run_natively() ? 10 : 60;
     for (const Errors errors : {Errors::full_device, Errors::closed}) {
         SCOPED_TRACE(errors == Errors::closed ? "standard error closed" : "standard error full");
         EXPECT_EQ(
@@ -122,8 +122,8 @@ void PrintTo(const WriteFailure& failure, std::ostream* out) { *out << failure.n
 class LongResultLine : public ::testing::TestWithParam<WriteFailure> {};
 
 TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
-    const bool run_natively = address_space_can_be_limited();
-    const char* const count = sizeof(void*) >= 8 && run_natively ? "2147483647" : "100000000";
+    const bool natively = programs_run_natively();
+    const char* const count = sizeof(void*) >= 8 && natively ? "2147483647" : "100000000";
     RunOptions options = GetParam().options;
     options.time_limit_seconds = 60;
     const auto start = std::chrono::steady_clock::now();
@@ -132,7 +132,7 @@ TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
     EXPECT_EQ(outcome.errors, GetParam().errors);
     EXPECT_EQ(outcome.status, GetParam().status);
     // Formatting the whole line takes some 17 s natively.
-    EXPECT_LT(took, std::chrono::seconds(run_natively ? 5 : 30))
+    EXPECT_LT(took, std::chrono::seconds(natively ? 5 : 30))
         << "the rest of the line was formatted all the same";
 }
 
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(Streams, OutOfMemoryWithStandardErrorUnwritable) {
-    if (!address_space_can_be_limited()) GTEST_SKIP() << "needs a small address space";
+    if (!programs_run_natively()) GTEST_SKIP() << "needs a small address space";
     for (const Errors errors : {Errors::full_device, Errors::closed}) {
         const Outcome outcome = run_program(
             program_path("seqsearch"), "100000000 1 2",
@@ -171,12 +171,14 @@ TEST(Streams, OutOfMemoryWithStandardErrorUnwritable) {
 }
 
 // A file holding more than the dialogue reads: afterwards the offset of that same open file
-// stands just past the last byte that the dialogue used.
+// stands just past the last byte that the dialogue used, also when the run fails.
 struct FileCase {
     const char* name;
     std::string program;
     std::string contents;
     long offset;
+    RunOptions options = {};
+    int status = 0;
 };
 
 void PrintTo(const FileCase& file, std::ostream* out) { *out << file.name; }
@@ -184,16 +186,20 @@ void PrintTo(const FileCase& file, std::ostream* out) { *out << file.name; }
 class InputFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(InputFile, IsLeftJustPastTheLastByteUsed) {
-    const Outcome outcome =
-        run_program(GetParam().program, GetParam().contents, {.input = Input::file});
-    EXPECT_EQ(outcome.status, 0);
+    RunOptions options = GetParam().options;
+    if (options.address_space_limit != 0 && !programs_run_natively()) {
+        GTEST_SKIP() << "needs a small address space";
+    }
+    options.input = Input::file;
+    const Outcome outcome = run_program(GetParam().program, GetParam().contents, options);
+    EXPECT_EQ(outcome.status, GetParam().status) << outcome.errors;
     EXPECT_EQ(outcome.input_offset, GetParam().offset);
 }
 
-std::string ones(int count) {
-    std::string text;
-    for (int index = 0; index < count; ++index) text += "1 ";
-    return text;
+std::string repeated(std::string_view text, int count) {
+    std::string all;
+    for (int index = 0; index < count; ++index) all += text;
+    return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Seqsearch", program_path("seqsearch"), "3 1 2 3 1 3\nrest\n", 11},
         // A of 40000 elements: the file is longer than one read of the program.
         FileCase{"SeqsearchBeyondOneBlock", program_path("seqsearch"),
-                 "40000\n" + ones(40000) + "1\n1\nrest", 6 + 80000 + 3},
+                 "40000\n" + repeated("1 ", 40000) + "1\n1\nrest", 6 + 80000 + 3},
         FileCase{"Ordercost", program_path("ordercost"), "1 5 3 7 tail", 7},
         FileCase{"Palindrome", program_path("palindrome"), "3 abax", 5},
         // A sequence longer than one read of the program, with white space among it.
@@ -214,7 +220,24 @@ INSTANTIATE_TEST_SUITE_P(
             "PalindromeBeyondOneBlock", program_path("palindrome"),
             "150000\n" + std::string(100000, 'x') + " \n " + std::string(50000, 'x') + "\nrest",
             7 + 100003 + 50000},
-        FileCase{"PalindromeInputEnds", program_path("palindrome"), "2 a\n\n", 5}),
+        FileCase{"PalindromeInputEnds", program_path("palindrome"), "2 a\n\n", 5},
+        // A block that cannot be had: only the count has been used.
+        FileCase{"SeqsearchMemoryRefused",
+                 program_path("seqsearch"),
+                 "300000000 1 2 3 REST\n",
+                 9,
+                 {.address_space_limit = 200 << 20},
+                 1},
+        // A result line of 80 kB that fails at its first block, after every column was read.
+        FileCase{"OrdercostWriteFails",
+                 program_path("ordercost"),
+                 "40000\n" + repeated("1 ", 40000) + repeated("0 ", 40000) + repeated("5 ", 40000) +
+                     "REST\n",
+                 6 + 3 * 80000 - 1,
+                 {.file_size_limit = 4096,
+                  .output = Output::file,
+                  .file_too_large_signal = Disposition::ignored},
+                 1}),
     CaseName());
 
 }  // namespace
