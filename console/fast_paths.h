@@ -31,9 +31,10 @@ struct FastPaths {
     bool (*runs_here)();
 };
 
-// Every set of paths in this build, the portable one first. On amd64, unless the build turns
-// them off (VECTOR_PATHS=OFF), vector paths follow it, which only some processors run.
-extern const FastPaths all_fast_paths[];
+// Every set of paths in this build, the portable one first. On amd64 and arm64, unless the
+// build turns them off (VECTOR_PATHS=OFF), vector paths follow it; on amd64 only some
+// processors run them, while every arm64 processor has NEON.
+extern const FastPaths* const all_fast_paths[];
 extern const std::size_t fast_path_count;
 
 // The fastest set that this processor runs. A reader asks once, when it is made: for the

@@ -2,10 +2,11 @@
 #pragma once
 
 // The byte classes and the saturation of the input rules, shared by the token reader and its
-// fast paths.
+// fast paths, and the removal of white space from a block of characters.
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 
 namespace console {
@@ -14,6 +15,17 @@ namespace console {
 inline bool is_white_space(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
 
 inline bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
+
+// Stores each byte of a block and keeps it only when it is not white space; the caller leaves
+// room for the whole block. Returns how many were kept.
+inline std::size_t compact(const char* block, std::size_t size, char* sequence) {
+    std::size_t kept = 0;
+    for (std::size_t byte = 0; byte < size; ++byte) {
+        sequence[kept] = block[byte];
+        kept += !is_white_space(block[byte]);
+    }
+    return kept;
+}
 
 // The magnitude of a number stops growing once it is past 2^31, the largest any int can need.
 inline constexpr std::uint64_t magnitude_limit = std::uint64_t{1} << 31;

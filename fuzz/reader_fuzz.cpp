@@ -19,6 +19,7 @@
 
 #include "console/input.h"
 #include "fuzz/check.h"
+#include "fuzz/replay.h"
 #include "tests/scripted_descriptor.h"
 
 namespace {
@@ -126,6 +127,8 @@ std::string input_text(FuzzedDataProvider& fuzz) {
 
 }  // namespace
 
+const console::FastPaths* replayed_fast_paths = nullptr;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider fuzz(data, size);
     const std::string text = input_text(fuzz);
@@ -140,16 +143,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text, steps,
         fails_at_end ? ScriptedDescriptor::AtEnd::fails : ScriptedDescriptor::AtEnd::ends);
 
-    // Any set of fast paths that this processor runs.
-    const console::FastPaths* paths = &console::all_fast_paths[0];
+    // Any set of fast paths that this processor runs, unless the replay names one.
+    const console::FastPaths* paths = console::all_fast_paths[0];
     for (std::size_t index =
              fuzz.ConsumeIntegralInRange<std::size_t>(0, console::fast_path_count - 1);
          index > 0; --index) {
-        if (console::all_fast_paths[index].runs_here()) {
-            paths = &console::all_fast_paths[index];
+        if (console::all_fast_paths[index]->runs_here()) {
+            paths = console::all_fast_paths[index];
             break;
         }
     }
+    if (replayed_fast_paths != nullptr) paths = replayed_fast_paths;
     const auto reader =
         std::make_unique<console::TokenReader>(input.fd(), nullptr, nullptr, input.calls(), *paths);
     Reference reference(text);

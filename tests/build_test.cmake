@@ -54,8 +54,8 @@ foreach(index RANGE ${last})
   string(JSON file GET "${commands}" ${index} file)
   string(JSON command GET "${commands}" ${index} command)
   # The objects of the programs and their libraries: all but those of the tests, the
-  # benchmark and the GoogleTest that a cross build compiles.
-  if(command MATCHES " -o (tests|bench)/")
+  # benchmark, the fuzz target's replay and the GoogleTest that a cross build compiles.
+  if(command MATCHES " -o (tests|bench|fuzz)/")
     continue()
   endif()
   math(EXPR checked "${checked} + 1")

@@ -164,7 +164,7 @@ SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers
                             const console::FastPaths* whole) {
     const auto input = ScriptedDescriptor::in_pieces(pieces);
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls(),
-                                whole != nullptr ? *whole : console::all_fast_paths[0]);
+                                whole != nullptr ? *whole : *console::all_fast_paths[0]);
     SequenceRead read{std::vector<int>(static_cast<std::size_t>(integers)),
                       std::string(static_cast<std::size_t>(characters), '.'), false, 0};
     if (whole != nullptr) {
@@ -187,8 +187,8 @@ SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers
 std::vector<const console::FastPaths*> runnable_fast_paths() {
     std::vector<const console::FastPaths*> runnable;
     for (std::size_t index = 0; index < console::fast_path_count; ++index) {
-        if (console::all_fast_paths[index].runs_here()) {
-            runnable.push_back(&console::all_fast_paths[index]);
+        if (console::all_fast_paths[index]->runs_here()) {
+            runnable.push_back(console::all_fast_paths[index]);
         }
     }
     return runnable;
@@ -259,7 +259,7 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
     numbers += "  \t 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 ";
     const std::string characters =
         "ab\0c\x80\xff \t\x7f d\ne\r\x1c"s + std::string(70, '\xc3') + " z";
-    for (const std::string& last : {"31"s, "32x"s, "33\0"s, "34\x80"s, "-"s, "+x"s}) {
+    for (const std::string& last : {"31"s, "32x"s, "33\0"s, "34\x80"s, "-"s, "+x"s, "x"s, "-+3"s}) {
         for (std::size_t blanks = 0; blanks < 80; ++blanks) {
             const std::string text = std::string(blanks, ' ') + numbers + last + " " + characters;
             SCOPED_TRACE(std::to_string(blanks) + " blanks, then last \"" + last + "\"");
@@ -267,6 +267,26 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
                 EXPECT_EQ(read_sequences(cut(text, piece), 49, 100, GetParam()),
                           read_sequences(cut(text, piece), 49, 100, nullptr));
             }
+        }
+    }
+}
+
+TEST_P(FastPath, EveryByteValueAmongDigitsAndCharacters) {
+    // Each byte value right after a digit, before one and as a token of its own, among numbers
+    // that fill a window; then as the only byte of its kind in a block of characters, at every
+    // place of the block. A byte put in the wrong class shows as a wrong value or character.
+    for (int value = 0; value < 256; ++value) {
+        const std::string byte(1, static_cast<char>(value));
+        SCOPED_TRACE("byte " + std::to_string(value));
+        std::string numbers = "12 -3 " + byte + "45 6" + byte + " 78" + byte + "9 ";
+        for (int filler = 0; filler < 30; ++filler) numbers += "10 ";
+        EXPECT_EQ(read_sequences({numbers}, 40, 0, GetParam()),
+                  read_sequences({numbers}, 40, 0, nullptr));
+        for (std::size_t place = 0; place < 64; place += 9) {
+            std::string characters = "1 " + std::string(140, 'k') + " ";
+            characters[2 + 64 + place] = static_cast<char>(value);
+            EXPECT_EQ(read_sequences({characters}, 1, 130, GetParam()),
+                      read_sequences({characters}, 1, 130, nullptr));
         }
     }
 }

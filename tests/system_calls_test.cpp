@@ -25,7 +25,7 @@ TEST(Console, WaitUntilReadySleepsUntilTheDescriptorIsReady) {
     ASSERT_EQ(pipe(ends), 0);
     fcntl(ends[0], F_SETFL, O_NONBLOCK);
     std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(write(ends[1], "7", 1), 1);
     });
     const long switches_before = voluntary_context_switches();
@@ -33,7 +33,9 @@ TEST(Console, WaitUntilReadySleepsUntilTheDescriptorIsReady) {
     const long switches = voluntary_context_switches() - switches_before;
     pollfd watched{ends[0], POLLIN, 0};
     EXPECT_EQ(poll(&watched, 1, 0), 1) << "came back before the pipe was ready";
-    EXPECT_LE(switches, 5) << "woke again and again while it waited";
+    // A wait that looked every millisecond would wake some 500 times; the emulator that runs
+    // a cross build's tests wakes it up to some 60 times of its own.
+    EXPECT_LE(switches, 150) << "woke again and again while it waited";
     writer.join();
     close(ends[0]);
     close(ends[1]);

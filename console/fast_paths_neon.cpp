@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// The steps of the vector paths for arm64, sixteen bytes at a time with NEON (Advanced SIMD),
+// which is part of the base architecture: every arm64 processor runs them, with no check at
+// start-up.
+
+#include <arm_neon.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "console/fast_paths.h"
+
+// The steps read lanes of one width as lanes of another in the order of little-endian arm64.
+static_assert(std::endian::native == std::endian::little);
+
+#define VECTOR_STEP inline __attribute__((always_inline))
+
+#include "console/vector_walk.h"
+
+namespace console {
+
+namespace {
+
+struct NeonSteps {
+    static VECTOR_STEP uint8x16_t white_lanes(uint8x16_t bytes) {
+        const uint8x16_t blank = vceqq_u8(bytes, vdupq_n_u8(' '));
+        const uint8x16_t control = vcleq_u8(vsubq_u8(bytes, vdupq_n_u8('\t')), vdupq_n_u8(4));
+        return vorrq_u8(blank, control);
+    }
+
+    // NEON has no movemask. Each lane that holds 0xFF keeps the bit of its place within its
+    // eight (1, 2, 4 ... 128), and pairwise additions gather the lanes: four 16-byte blocks of
+    // one class come out as 16 lanes, each with the bits of four bytes.
+    static VECTOR_STEP uint8x16_t gather(const uint8x16_t (&blocks)[4]) {
+        const uint8x16_t places = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+        return vpaddq_u8(vpaddq_u8(vandq_u8(blocks[0], places), vandq_u8(blocks[1], places)),
+                         vpaddq_u8(vandq_u8(blocks[2], places), vandq_u8(blocks[3], places)));
+    }
+
+    static VECTOR_STEP WindowMasks classify_window(const char* window) {
+        const uint8x16x4_t bytes = vld1q_u8_x4(reinterpret_cast<const std::uint8_t*>(window));
+        uint8x16_t white[4], digit[4], sign[4], minus[4];
+#pragma GCC unroll 4
+        for (int block = 0; block < 4; ++block) {
+            white[block] = white_lanes(bytes.val[block]);
+            digit[block] = vcleq_u8(vsubq_u8(bytes.val[block], vdupq_n_u8('0')), vdupq_n_u8(9));
+            minus[block] = vceqq_u8(bytes.val[block], vdupq_n_u8('-'));
+            sign[block] = vorrq_u8(minus[block], vceqq_u8(bytes.val[block], vdupq_n_u8('+')));
+        }
+        // One more pairwise addition gives eight bytes of each of two classes.
+        const uint64x2_t white_digit =
+            vreinterpretq_u64_u8(vpaddq_u8(gather(white), gather(digit)));
+        const uint64x2_t sign_minus = vreinterpretq_u64_u8(vpaddq_u8(gather(sign), gather(minus)));
+        return {vgetq_lane_u64(white_digit, 0), vgetq_lane_u64(white_digit, 1),
+                vgetq_lane_u64(sign_minus, 0), vgetq_lane_u64(sign_minus, 1)};
+    }
+
+    // The lookup puts the digits last, behind zeros. Then neighbouring groups are joined, two,
+    // four and eight digits at a time: a lane of twice the width holds the more significant
+    // group in its low half, and one multiplication by 1 + 10^k * 2^half adds 10^k times it to
+    // the high half, where the less significant group is; a shift then takes the high half.
+    static VECTOR_STEP std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
+        const uint8x16_t values =
+            vsubq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(first)), vdupq_n_u8('0'));
+        const uint8x16_t aligned = vqtbl1q_u8(values, vld1q_u8(digit_alignment.lanes[digits]));
+        const uint16x8_t pairs =
+            vshrq_n_u16(vmulq_n_u16(vreinterpretq_u16_u8(aligned), 1 + 10 * 256), 8);
+        const uint32x4_t fours =
+            vshrq_n_u32(vmulq_n_u32(vreinterpretq_u32_u16(pairs), 1 + 100 * 65536), 16);
+        // Eight digits do not fit that way: the two halves are taken apart and joined with a
+        // widening multiply-add.
+        const uint64x2_t halves = vreinterpretq_u64_u32(fours);
+        const uint64x2_t eights = vmlal_n_u32(vshrq_n_u64(halves, 32), vmovn_u64(halves), 10000);
+        return vgetq_lane_u64(eights, 0) * 100000000 + vgetq_lane_u64(eights, 1);
+    }
+
+    static VECTOR_STEP bool store_if_no_white_space(const char* from, char* to) {
+        const uint8x16x4_t bytes = vld1q_u8_x4(reinterpret_cast<const std::uint8_t*>(from));
+        const uint8x16_t white =
+            vorrq_u8(vorrq_u8(white_lanes(bytes.val[0]), white_lanes(bytes.val[1])),
+                     vorrq_u8(white_lanes(bytes.val[2]), white_lanes(bytes.val[3])));
+        if (vmaxvq_u8(white) != 0) return false;
+        vst1q_u8_x4(reinterpret_cast<std::uint8_t*>(to), bytes);
+        return true;
+    }
+};
+
+FastPathEnd convert_integers_neon(const char* data, std::size_t length, std::size_t at,
+                                  int* sequence, std::size_t count) {
+    return convert_integers_by_window<NeonSteps>(data, length, at, sequence, count);
+}
+
+FastPathEnd copy_characters_neon(const char* data, std::size_t length, std::size_t at,
+                                 char* sequence, std::size_t count) {
+    return copy_characters_by_block<NeonSteps>(data, length, at, sequence, count);
+}
+
+bool runs_everywhere() { return true; }
+
+}  // namespace
+
+extern const FastPaths neon_fast_paths{"neon", convert_integers_neon, copy_characters_neon,
+                                       runs_everywhere};
+
+}  // namespace console

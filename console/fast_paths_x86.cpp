@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// The steps of the vector paths for amd64, sixteen bytes at a time with SSE4.1, which Intel's
+// processors have from Penryn (2008) on and AMD's from Bulldozer and Jaguar (2011 and 2013) on;
+// older ones, AMD's K10 and Bobcat among them, take the portable path. The walk over them is
+// inlined into a path for each instruction set and compiled there for it. The path named avx2
+// runs the very same 16-byte steps, in the VEX encoding that AVX2 processors have (three
+// operands, so fewer register copies) and with BMI2's bit instructions for the masks; it has
+// no 32-byte step.
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "console/fast_paths.h"
+
+#define SSE41 __attribute__((target("sse4.1")))
+#define AVX2 __attribute__((target("avx2,bmi,bmi2")))
+#define VECTOR_STEP SSE41 inline __attribute__((always_inline))
+
+#include "console/vector_walk.h"
+
+namespace console {
+
+namespace {
+
+struct X86Steps {
+    static VECTOR_STEP __m128i load(const char* bytes) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    }
+
+    static VECTOR_STEP std::uint64_t lanes_mask(__m128i lanes, int block) {
+        return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(lanes))} << (16 * block);
+    }
+
+    // Lanes of x between low and low + span, unsigned.
+    static VECTOR_STEP __m128i in_range(__m128i x, char low, char span) {
+        const __m128i offset = _mm_sub_epi8(x, _mm_set1_epi8(low));
+        return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
+    }
+
+    static VECTOR_STEP __m128i white_lanes(__m128i bytes) {
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                            in_range(bytes, '\t', '\r' - '\t'));
+    }
+
+    static VECTOR_STEP WindowMasks classify_window(const char* window) {
+        WindowMasks masks{};
+#pragma GCC unroll 4
+        for (int block = 0; block < 4; ++block) {
+            const __m128i bytes = load(window + 16 * block);
+            const __m128i minus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'));
+            const __m128i plus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+'));
+            masks.white |= lanes_mask(white_lanes(bytes), block);
+            masks.digit |= lanes_mask(in_range(bytes, '0', 9), block);
+            masks.sign |= lanes_mask(_mm_or_si128(minus, plus), block);
+            masks.minus |= lanes_mask(minus, block);
+        }
+        return masks;
+    }
+
+    // The shuffle puts the digits last, behind zeros, and multiply-adds join neighbouring
+    // groups of digits, two, four and eight at a time.
+    static VECTOR_STEP std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
+        const __m128i values = _mm_sub_epi8(load(first), _mm_set1_epi8('0'));
+        const __m128i aligned = _mm_shuffle_epi8(
+            values,
+            _mm_load_si128(reinterpret_cast<const __m128i*>(digit_alignment.lanes[digits])));
+        const __m128i pairs = _mm_maddubs_epi16(
+            aligned, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
+        const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+        const __m128i eights = _mm_madd_epi16(
+            _mm_packus_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+        return std::uint64_t{static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights))} * 100000000 +
+               static_cast<std::uint32_t>(_mm_extract_epi32(eights, 1));
+    }
+
+    static VECTOR_STEP bool store_if_no_white_space(const char* from, char* to) {
+        __m128i bytes[4];
+        __m128i white = _mm_setzero_si128();
+        for (int block = 0; block < 4; ++block) {
+            bytes[block] = load(from + 16 * block);
+            white = _mm_or_si128(white, white_lanes(bytes[block]));
+        }
+        if (!_mm_testz_si128(white, white)) return false;
+        for (int block = 0; block < 4; ++block) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to) + block, bytes[block]);
+        }
+        return true;
+    }
+};
+
+SSE41 FastPathEnd convert_integers_sse41(const char* data, std::size_t length, std::size_t at,
+                                         int* sequence, std::size_t count) {
+    return convert_integers_by_window<X86Steps>(data, length, at, sequence, count);
+}
+
+SSE41 FastPathEnd copy_characters_sse41(const char* data, std::size_t length, std::size_t at,
+                                        char* sequence, std::size_t count) {
+    return copy_characters_by_block<X86Steps>(data, length, at, sequence, count);
+}
+
+AVX2 FastPathEnd convert_integers_avx2(const char* data, std::size_t length, std::size_t at,
+                                       int* sequence, std::size_t count) {
+    return convert_integers_by_window<X86Steps>(data, length, at, sequence, count);
+}
+
+AVX2 FastPathEnd copy_characters_avx2(const char* data, std::size_t length, std::size_t at,
+                                      char* sequence, std::size_t count) {
+    return copy_characters_by_block<X86Steps>(data, length, at, sequence, count);
+}
+
+bool runs_sse41() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse4.1");
+}
+
+bool runs_avx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2");
+}
+
+}  // namespace
+
+extern const FastPaths sse41_fast_paths{"sse41", convert_integers_sse41, copy_characters_sse41,
+                                        runs_sse41};
+extern const FastPaths avx2_fast_paths{"avx2", convert_integers_avx2, copy_characters_avx2,
+                                       runs_avx2};
+
+}  // namespace console

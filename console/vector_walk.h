@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The vector fast paths, written once over the steps of an instruction set. Each instruction
+// set's file defines VECTOR_STEP (the attributes under which its steps and this walk are
+// compiled for it, and inlined into its paths), includes this header, and instantiates the
+// walk with a struct of its steps:
+//
+//   static WindowMasks classify_window(const char* window);
+//       the white space, the digits, the signs and the minus signs among 64 bytes, one bit a
+//       byte, byte i at bit i;
+//   static std::uint64_t digits_magnitude(const char* first, std::size_t digits);
+//       the number that digits (1 to 16) decimal digits from first spell; it loads 16 bytes;
+//   static bool store_if_no_white_space(const char* from, char* to);
+//       stores the 64 bytes from from at to, unless one of them is white space.
+//
+// A window of 64 bytes is classified into bit masks, from which the start and the end of
+// every token in it follow without a branch per byte, and each token's digits are converted
+// from one load; the tokens of a window do not wait for each other.
+
+#ifndef VECTOR_STEP
+#error "VECTOR_STEP must be defined by the instruction set's file"
+#endif
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "console/fast_paths.h"
+#include "console/token_rules.h"
+
+namespace console {
+
+// For each count of digits from 1 to 16, the byte shuffle (x86's pshufb, NEON's tbl) that
+// moves that many digits to the end of 16 bytes and puts zeros before them: both give a zero
+// for the index 0x80.
+struct DigitAlignment {
+    alignas(16) std::uint8_t lanes[17][16];
+    constexpr DigitAlignment() : lanes{} {
+        for (int digits = 0; digits <= 16; ++digits) {
+            for (int lane = 0; lane < 16; ++lane) {
+                const int from = lane - (16 - digits);
+                lanes[digits][lane] = static_cast<std::uint8_t>(from < 0 ? 0x80 : from);
+            }
+        }
+    }
+};
+inline constexpr DigitAlignment digit_alignment;
+
+struct WindowMasks {
+    std::uint64_t white, digit, sign, minus;
+};
+
+// The digits that are the seventeenth or later of a run of digits: a run of sixteen is one of
+// eight shifted onto itself, and so on down.
+inline std::uint64_t seventeenth_digits(std::uint64_t digit) {
+    std::uint64_t run = digit & (digit << 1);  // the second digit of a run and later
+    run &= run << 2;
+    run &= run << 4;
+    run &= run << 8;
+    return run & (digit << 16);
+}
+
+template <typename Steps>
+VECTOR_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t length,
+                                                   std::size_t at, int* sequence,
+                                                   std::size_t count) {
+    constexpr std::size_t window = 64, digit_load = 16;
+    std::size_t stored = 0;
+    while (stored < count) {
+        while (is_white_space(data[at])) ++at;
+        // The window, and the digit load of a token that starts at its last byte.
+        if (length - at < window + digit_load) break;
+        const WindowMasks masks = Steps::classify_window(data + at);
+        // A token starts where white space or the window's start is behind it, and ends at the
+        // white space after it; one that runs past the window is left for the next window.
+        const std::uint64_t starts = ~masks.white & ((masks.white << 1) | 1);
+        std::uint64_t ends = masks.white & (~masks.white << 1);
+        if (ends == 0) break;  // a token of 64 bytes or more: the plain path
+        const std::uint64_t signs = masks.sign & starts;
+        // Where each token's digits begin, and those of the negative numbers.
+        std::uint64_t first_digits = (starts & ~signs) | (signs << 1);
+        const std::uint64_t negative = (masks.minus & starts) << 1;
+        // The token around the first byte of these, and every later one, are the plain path's:
+        // a byte that is neither white space, nor a digit, nor a sign that starts a token; a
+        // sign without a digit after it; and a seventeenth digit.
+        const std::uint64_t stops = ~(masks.white | masks.digit | signs) |
+                                    (signs & ~(masks.digit >> 1)) | seventeenth_digits(masks.digit);
+        const auto first_stop = static_cast<std::size_t>(std::countr_zero(stops));
+        std::size_t end = 0;
+        for (; ends != 0 && stored < count; first_digits &= first_digits - 1, ends &= ends - 1) {
+            const auto first_digit = static_cast<std::size_t>(std::countr_zero(first_digits));
+            end = static_cast<std::size_t>(std::countr_zero(ends));
+            if (end > first_stop) {
+                return {at + first_digit - (((signs << 1) >> first_digit) & 1), stored};
+            }
+            sequence[stored++] =
+                saturated(((negative >> first_digit) & 1) != 0,
+                          Steps::digits_magnitude(data + at + first_digit, end - first_digit));
+        }
+        at += end;
+    }
+    return {at, stored};
+}
+
+// Characters 64 at a time: a block without white space is stored whole, and one with some is
+// compacted byte by byte.
+template <typename Steps>
+VECTOR_STEP FastPathEnd copy_characters_by_block(const char* data, std::size_t length,
+                                                 std::size_t at, char* sequence,
+                                                 std::size_t count) {
+    constexpr std::size_t block = 64;
+    std::size_t stored = 0;
+    while (count - stored >= block && length - at >= block) {
+        if (Steps::store_if_no_white_space(data + at, sequence + stored)) {
+            stored += block;
+        } else {
+            stored += compact(data + at, block, sequence + stored);
+        }
+        at += block;
+    }
+    return {at, stored};
+}
+
+}  // namespace console

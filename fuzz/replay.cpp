@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// Runs the reader fuzz target without libFuzzer, on the inputs in the files and folders that
+// the command line names (its seeds and a corpus that fuzzing grew), each once on every set of
+// fast paths that this processor runs. A disagreement with the model aborts, as under
+// libFuzzer.
+//
+// Usage: reader_replay FILE_OR_FOLDER...
+
+#include "fuzz/replay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/fast_paths.h"
+
+namespace {
+
+std::vector<std::filesystem::path> inputs_in(const std::filesystem::path& named) {
+    std::vector<std::filesystem::path> inputs;
+    if (std::filesystem::is_directory(named)) {
+        for (const auto& entry : std::filesystem::directory_iterator(named)) {
+            if (entry.is_regular_file()) inputs.push_back(entry.path());
+        }
+        std::sort(inputs.begin(), inputs.end());
+    } else {
+        inputs.push_back(named);
+    }
+    return inputs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: reader_replay FILE_OR_FOLDER...\n");
+        return 2;
+    }
+    std::vector<std::filesystem::path> inputs;
+    for (int argument = 1; argument < argc; ++argument) {
+        const std::vector<std::filesystem::path> named = inputs_in(argv[argument]);
+        inputs.insert(inputs.end(), named.begin(), named.end());
+    }
+    for (std::size_t index = 0; index < console::fast_path_count; ++index) {
+        const console::FastPaths& paths = *console::all_fast_paths[index];
+        if (!paths.runs_here()) continue;
+        replayed_fast_paths = &paths;
+        for (const std::filesystem::path& input : inputs) {
+            std::ifstream file(input, std::ios::binary);
+            if (!file) {
+                std::fprintf(stderr, "cannot read %s\n", input.c_str());
+                return 1;
+            }
+            const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                   bytes.size());
+        }
+        std::printf("%zu inputs replayed on the %s paths\n", inputs.size(), paths.name);
+    }
+    return 0;
+}
