@@ -30,14 +30,14 @@ inline std::size_t compact(const char* block, std::size_t size, char* sequence) 
 // The magnitude of a number stops growing once it is past 2^31, the largest any int can need.
 inline constexpr std::uint64_t magnitude_limit = std::uint64_t{1} << 31;
 
-// The int nearest to the number, without a branch on the sign, which random input would
-// mispredict half the time: the magnitude is held to INT_MAX, or to 2^31 for a negative number,
-// and negated in two's complement (flip every bit, add one) when the number is negative.
+// The int nearest to the number: the magnitude is held to INT_MAX, or to 2^31 for a negative
+// number, and negated when the number is negative. Compilers choose the sign with a
+// conditional move or negation (cmov, cneg), not a branch, which random input would
+// mispredict half the time.
 inline int saturated(bool negative, std::uint64_t magnitude) {
     const std::uint64_t largest = std::uint64_t{INT_MAX} + negative;
-    const auto clamped = static_cast<std::uint32_t>(std::min(magnitude, largest));
-    const std::uint32_t flip = 0u - std::uint32_t{negative};
-    return static_cast<int>((clamped ^ flip) + std::uint32_t{negative});
+    const auto clamped = static_cast<std::int64_t>(std::min(magnitude, largest));
+    return static_cast<int>(negative ? -clamped : clamped);
 }
 
 }  // namespace console
