@@ -40,22 +40,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: reader_replay FILE_OR_FOLDER...\n");
         return 2;
     }
-    std::vector<std::filesystem::path> inputs;
+    // Each input is read once, then run on every set of paths.
+    std::vector<std::string> inputs;
     for (int argument = 1; argument < argc; ++argument) {
-        const std::vector<std::filesystem::path> named = inputs_in(argv[argument]);
-        inputs.insert(inputs.end(), named.begin(), named.end());
-    }
-    for (std::size_t index = 0; index < console::fast_path_count; ++index) {
-        const console::FastPaths& paths = *console::all_fast_paths[index];
-        if (!paths.runs_here()) continue;
-        replayed_fast_paths = &paths;
-        for (const std::filesystem::path& input : inputs) {
+        for (const std::filesystem::path& input : inputs_in(argv[argument])) {
             std::ifstream file(input, std::ios::binary);
             if (!file) {
                 std::fprintf(stderr, "cannot read %s\n", input.c_str());
                 return 1;
             }
-            const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+            inputs.emplace_back(std::istreambuf_iterator<char>(file),
+                                std::istreambuf_iterator<char>());
+        }
+    }
+    for (std::size_t index = 0; index < console::fast_path_count; ++index) {
+        const console::FastPaths& paths = *console::all_fast_paths[index];
+        if (!paths.runs_here()) continue;
+        replayed_fast_paths = &paths;
+        for (const std::string& bytes : inputs) {
             LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                    bytes.size());
         }

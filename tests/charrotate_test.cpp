@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "dialogue.h"
 
@@ -71,16 +72,22 @@ TEST(Charrotate, NoMemoryForTheCells) {
     // Below it the dynamic loader crashes (exit status 127 or a signal), and the kernel logs
     // each crash, so the limit is found by bisection, in 4 KiB pages, with few runs below it.
     constexpr std::size_t page = 4 << 10;
-    const auto loads = [&](std::size_t pages) {
-        return run_program(program, "abcdL1\n", {.data_limit = pages * page}).status < 127;
+    const auto run_in = [&](std::size_t pages) {
+        return run_program(program, "abcdL1\n", {.data_limit = pages * page});
     };
     std::size_t crashes = 16, loaded = 4096;  // 64 KiB, and 16 MiB, in which it runs whole
-    ASSERT_TRUE(loads(loaded));
+    Outcome outcome = run_in(loaded);         // the run at the smallest limit that loads
+    ASSERT_LT(outcome.status, 127);
     while (loaded - crashes > 1) {
         const std::size_t middle = crashes + (loaded - crashes) / 2;
-        (loads(middle) ? loaded : crashes) = middle;
+        Outcome tried = run_in(middle);
+        if (tried.status < 127) {
+            loaded = middle;
+            outcome = std::move(tried);
+        } else {
+            crashes = middle;
+        }
     }
-    const Outcome outcome = run_program(program, "abcdL1\n", {.data_limit = loaded * page});
     EXPECT_EQ(outcome.errors, "charrotate: cannot obtain memory for 1 character\n");
     EXPECT_EQ(outcome.output, "");
     EXPECT_EQ(outcome.status, 1);

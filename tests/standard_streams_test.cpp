@@ -18,6 +18,12 @@
 
 namespace {
 
+std::string repeated(std::string_view text, int count) {
+    std::string all;
+    for (int index = 0; index < count; ++index) all += text;
+    return all;
+}
+
 struct FailingInput {
     const char* name;
     Input input;
@@ -97,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(AllPrograms, Streams, ::testing::ValuesIn(all_programs)
 
 TEST(Streams, NonBlockingOutputThatIsOftenFullArrivesWhole) {
     // 100000 items, none given: each shows "0 ", some 200 kB through a pipe of 4 kB.
-    std::string remaining;
-    for (int item = 0; item < 100000; ++item) remaining += "0 ";
+    const std::string remaining = repeated("0 ", 100000);
     const Outcome outcome = run_program(program_path("ordercost"), "100000",
                                         {.output = Output::slow_non_blocking_pipe});
     EXPECT_EQ(outcome.output, "Number of items: Unit Price: Available: Required: \nRemaining: " +
@@ -194,12 +199,6 @@ TEST_P(InputFile, IsLeftJustPastTheLastByteUsed) {
     const Outcome outcome = run_program(GetParam().program, GetParam().contents, options);
     EXPECT_EQ(outcome.status, GetParam().status) << outcome.errors;
     EXPECT_EQ(outcome.input_offset, GetParam().offset);
-}
-
-std::string repeated(std::string_view text, int count) {
-    std::string all;
-    for (int index = 0; index < count; ++index) all += text;
-    return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(
