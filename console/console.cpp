@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "console/console.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <array>
 #include <charconv>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 
 #include "console/input.h"
 #include "console/output.h"
@@ -20,22 +17,25 @@ namespace console {
 namespace {
 
 const char* program = "";
-[[noreturn]] void fail_to_write();
-OutputBuffer standard_output{STDOUT_FILENO, fail_to_write};
+SystemCalls system = platform_calls;
 
-void flush_before_waiting() { standard_output.flush(); }
+// Both are made by start(), with the calls it is given.
+[[noreturn]] void fail_to_write();
+std::optional<OutputBuffer> output;
+
+void flush_before_waiting() { output->flush(); }
 
 // A value made from input that could not be read must not reach a result line: the run ends
 // at the failed read itself. The prompts went out before the reader waited.
 [[noreturn]] void fail_to_read();
-TokenReader standard_input{STDIN_FILENO, flush_before_waiting, fail_to_read};
+std::optional<TokenReader> input;
 
 // No program holds more than four blocks at once (the four cells of charrotate).
 std::array<void*, 4> obtained{};
 
 void write_to_standard_error(std::string_view text) {
     while (!text.empty()) {
-        const ssize_t count = ::write(STDERR_FILENO, text.data(), text.size());
+        const std::ptrdiff_t count = system.write(standard_error, text.data(), text.size());
         if (count <= 0) return;
         text.remove_prefix(static_cast<std::size_t>(count));
     }
@@ -43,7 +43,7 @@ void write_to_standard_error(std::string_view text) {
 
 void release_all() {
     for (void*& block : obtained) {
-        std::free(block);
+        system.release(block);
         block = nullptr;
     }
 }
@@ -53,7 +53,7 @@ void release_all() {
 // left in the buffer to give back).
 [[noreturn]] void fail(std::initializer_list<std::string_view> reason) {
     release_all();
-    standard_input.give_back_unused();
+    input->give_back_unused();
     write_to_standard_error(program);
     write_to_standard_error(": ");
     for (std::string_view part : reason) write_to_standard_error(part);
@@ -62,38 +62,25 @@ void release_all() {
 }
 
 [[noreturn]] void fail_to_write() {
-    fail({"cannot write standard output: ", std::strerror(standard_output.error())});
+    fail({"cannot write standard output: ", std::strerror(output->error())});
 }
 
-void fail_to_read() {
-    fail({"cannot read standard input: ", std::strerror(standard_input.error())});
-}
+void fail_to_read() { fail({"cannot read standard input: ", std::strerror(input->error())}); }
 
 [[noreturn]] void fail_to_obtain(int count, std::string_view element) {
     char digits[16];
     const std::string_view number(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
     // Whatever was written before the failure still goes out, but nothing after it.
-    standard_output.flush();
+    output->flush();
     fail({"cannot obtain memory for ", number, " ", element, count == 1 ? "" : "s"});
 }
 
-// A large block is filled page by page as the input arrives, and each first touch of a 4 KiB
-// page costs a fault; asking for huge pages where the block spans them cuts the faults 512-fold.
-void ask_for_huge_pages(void* block, std::size_t bytes) {
-    constexpr std::uintptr_t huge_page = 2 << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
-    const std::uintptr_t last = (start + bytes) & ~(huge_page - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 void* obtain(std::size_t bytes, int count, std::string_view element) {
-    void* const block = std::calloc(bytes, 1);
+    void* const block = system.allocate(bytes);
     if (block == nullptr) {
         if (count > 0) fail_to_obtain(count, element);
         return nullptr;
     }
-    ask_for_huge_pages(block, bytes);
     for (void*& slot : obtained) {
         if (slot == nullptr) {
             slot = block;
@@ -105,15 +92,21 @@ void* obtain(std::size_t bytes, int count, std::string_view element) {
 
 }  // namespace
 
-void start(const char* program_name) noexcept { program = program_name; }
+void start(const char* program_name, const SystemCalls& calls) noexcept {
+    program = program_name;
+    system = calls;
+    system.prepare_standard_streams();
+    output.emplace(standard_output, fail_to_write, system);
+    input.emplace(standard_input, flush_before_waiting, fail_to_read, system);
+}
 
-void write(std::string_view text) noexcept { standard_output.write(text); }
-void write_character(char value) noexcept { standard_output.write_character(value); }
-void write_integer(int value) noexcept { standard_output.write_integer(value); }
-void write_integer(int value, char after) noexcept { standard_output.write_integer(value, after); }
+void write(std::string_view text) noexcept { output->write(text); }
+void write_character(char value) noexcept { output->write_character(value); }
+void write_integer(int value) noexcept { output->write_integer(value); }
+void write_integer(int value, char after) noexcept { output->write_integer(value, after); }
 
-int read_integer() noexcept { return standard_input.read_integer(); }
-char read_character() noexcept { return standard_input.read_character(); }
+int read_integer() noexcept { return input->read_integer(); }
+char read_character() noexcept { return input->read_character(); }
 
 std::size_t integer_sequence_bytes(int count) noexcept {
     const auto elements = static_cast<std::size_t>(count);
@@ -131,24 +124,22 @@ char* obtain_characters(int count) noexcept {
     return static_cast<char*>(obtain(character_sequence_bytes(count), count, "character"));
 }
 
-void read_integers(int* sequence, int count) noexcept {
-    standard_input.read_integers(sequence, count);
-}
+void read_integers(int* sequence, int count) noexcept { input->read_integers(sequence, count); }
 
 void read_characters(char* sequence, int count) noexcept {
-    standard_input.read_characters(sequence, count);
+    input->read_characters(sequence, count);
 }
 
 void release(void* block) noexcept {
     for (void*& slot : obtained) {
         if (slot == block) slot = nullptr;
     }
-    std::free(block);
+    system.release(block);
 }
 
 int finish() noexcept {
-    standard_input.give_back_unused();
-    standard_output.flush();
+    input->give_back_unused();
+    output->flush();
     return EXIT_SUCCESS;
 }
 

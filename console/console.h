@@ -16,10 +16,13 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/system_calls.h"
+
 namespace console {
 
-// Names the program in its messages; called first of all.
-void start(const char* program_name) noexcept;
+// Names the program in its messages and sets up the standard streams; called first of all.
+// The calls are the system's own but in tests.
+void start(const char* program_name, const SystemCalls& calls = platform_calls) noexcept;
 
 void write(std::string_view text) noexcept;
 void write_character(char value) noexcept;

@@ -14,6 +14,16 @@
 
 #include <cstddef>
 
+// The vector paths that this build has: those of the instruction sets that the compiler
+// targets, by its own macros, unless the build turns them off (VECTOR_PATHS=OFF).
+#if !defined(CONSOLE_NO_VECTOR_PATHS) && defined(__GNUC__) && defined(__x86_64__)
+#define CONSOLE_X86_PATHS 1
+#endif
+#if !defined(CONSOLE_NO_VECTOR_PATHS) && defined(__GNUC__) && defined(__aarch64__) && \
+    defined(__ARM_NEON) && !defined(__AARCH64EB__)
+#define CONSOLE_NEON_PATHS 1
+#endif
+
 namespace console {
 
 struct FastPathEnd {

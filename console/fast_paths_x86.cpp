@@ -7,12 +7,15 @@
 // operands, so fewer register copies) and with BMI2's bit instructions for the masks; it has
 // no 32-byte step.
 
+#include "console/fast_paths.h"
+
+// Compiled only for a target of this instruction set.
+#if CONSOLE_X86_PATHS
+
 #include <immintrin.h>
 
 #include <cstddef>
 #include <cstdint>
-
-#include "console/fast_paths.h"
 
 #define SSE41 __attribute__((target("sse4.1")))
 #define AVX2 __attribute__((target("avx2,bmi,bmi2")))
@@ -129,3 +132,5 @@ extern const FastPaths avx2_fast_paths{"avx2", convert_integers_avx2, copy_chara
                                        runs_avx2};
 
 }  // namespace console
+
+#endif  // CONSOLE_X86_PATHS

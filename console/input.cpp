@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 
 #include "console/token_rules.h"
 
@@ -24,7 +25,7 @@ bool TokenReader::refill() noexcept {
     length_ = 0;
     buffer_[0] = '\0';
     for (;;) {
-        const ssize_t count = calls_.read(fd_, buffer_, block_size);
+        const std::ptrdiff_t count = calls_.read(fd_, buffer_, block_size);
         if (count > 0) {
             length_ = static_cast<std::size_t>(count);
             buffer_[length_] = '\0';
@@ -32,8 +33,11 @@ bool TokenReader::refill() noexcept {
         }
         if (count == 0) break;
         if (errno == EINTR) continue;
-        if ((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_ready(calls_, fd_, POLLIN))
-            continue;
+        if constexpr (descriptors_may_be_non_blocking) {
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) &&
+                wait_until_ready(calls_, fd_, Readiness::readable))
+                continue;
+        }
         error_ = errno;
         break;
     }
@@ -110,7 +114,7 @@ void TokenReader::read_characters(char* sequence, int count) noexcept {
 
 void TokenReader::give_back_unused() noexcept {
     if (unused() == 0) return;
-    if (calls_.lseek(fd_, -static_cast<off_t>(unused()), SEEK_CUR) >= 0) position_ = length_;
+    if (calls_.lseek(fd_, -static_cast<std::int64_t>(unused()), SEEK_CUR) >= 0) position_ = length_;
 }
 
 }  // namespace console

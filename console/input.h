@@ -29,7 +29,7 @@ class TokenReader {
     // so that whatever the program has written (its prompt) is shown first.
     // fast_paths are those of the sequence readers.
     explicit TokenReader(int fd, void (*before_wait)() = nullptr, void (*on_failure)() = nullptr,
-                         SystemCalls calls = {},
+                         SystemCalls calls = platform_calls,
                          const FastPaths& fast_paths = fastest_fast_paths()) noexcept;
 
     int read_integer() noexcept;

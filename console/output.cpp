@@ -17,14 +17,16 @@ void OutputBuffer::fail(int error) noexcept {
 bool OutputBuffer::flush() noexcept {
     std::size_t written = 0;
     while (error_ == 0 && written < length_) {
-        const ssize_t count = calls_.write(fd_, buffer_ + written, length_ - written);
+        const std::ptrdiff_t count = calls_.write(fd_, buffer_ + written, length_ - written);
         if (count > 0) {
             written += static_cast<std::size_t>(count);
         } else if (count == 0) {
             fail(EIO);
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (!wait_until_ready(calls_, fd_, POLLOUT)) fail(errno);
-        } else if (errno != EINTR) {
+        } else if (errno == EINTR) {
+            continue;
+        } else if (descriptors_may_be_non_blocking && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait_until_ready(calls_, fd_, Readiness::writable)) fail(errno);
+        } else {
             fail(errno);
         }
     }

@@ -15,7 +15,8 @@ namespace console {
 // line if need be; without one, or if it returns, everything after is discarded.
 class OutputBuffer {
   public:
-    explicit OutputBuffer(int fd, void (*on_failure)() = nullptr, SystemCalls calls = {}) noexcept
+    explicit OutputBuffer(int fd, void (*on_failure)() = nullptr,
+                          SystemCalls calls = platform_calls) noexcept
         : fd_(fd), on_failure_(on_failure), calls_(calls) {}
 
     void write(std::string_view text) noexcept;

@@ -5,11 +5,10 @@
 
 namespace console {
 
-bool wait_until_ready(const SystemCalls& calls, int fd, short events) noexcept {
-    pollfd watched{fd, events, 0};
+bool wait_until_ready(const SystemCalls& calls, int fd, Readiness readiness) noexcept {
     int ready;
     do {
-        ready = calls.poll(&watched, 1, -1);
+        ready = calls.poll(fd, readiness, -1);
     } while (ready < 0 && errno == EINTR);
     return ready >= 0;
 }

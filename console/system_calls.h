@@ -1,26 +1,54 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <poll.h>
-#include <sys/types.h>
-#include <unistd.h>
+// The calls through which the library reaches the operating system: the standard descriptors,
+// the heap and the preparation of the standard streams. platform_calls are the system's own,
+// from the one file of this folder that knows the platform (system_calls_posix.cpp or
+// system_calls_windows.cpp); tests and fuzz targets pass scripted ones, to make a descriptor
+// deliver or take bytes in pieces, be interrupted, not be ready, fail, or give back what was
+// read, and to make the heap refuse a block.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace console {
 
-// The calls through which the buffers reach their descriptors. The programs use the system's
-// own; tests and fuzz targets pass scripted ones, to make a descriptor deliver or take bytes
-// in pieces, be interrupted, not be ready, fail, or give back what was read.
+inline constexpr int standard_input = 0, standard_output = 1, standard_error = 2;
+
+// Whether a descriptor may have been left non-blocking, so that a read or write answers
+// EAGAIN and has to be waited out. POSIX descriptors may; the C runtime's descriptors on
+// Windows have no such mode, and there the branches that wait do not exist.
+#if defined(_WIN32)
+inline constexpr bool descriptors_may_be_non_blocking = false;
+#else
+inline constexpr bool descriptors_may_be_non_blocking = true;
+#endif
+
+enum class Readiness { readable, writable };
+
 struct SystemCalls {
-    ssize_t (*read)(int fd, void* buffer, std::size_t count) = ::read;
-    ssize_t (*write)(int fd, const void* buffer, std::size_t count) = ::write;
-    int (*poll)(pollfd* watched, nfds_t count, int timeout) = ::poll;
-    off_t (*lseek)(int fd, off_t offset, int whence) = ::lseek;
+    // As POSIX read and write: the count of bytes moved, 0 at the end of input, or -1 with
+    // errno set.
+    std::ptrdiff_t (*read)(int fd, void* buffer, std::size_t count);
+    std::ptrdiff_t (*write)(int fd, const void* buffer, std::size_t count);
+    // As POSIX poll on one descriptor: 1 once it is ready, 0 when timeout milliseconds passed
+    // first (-1: no limit), or -1 with errno set. Called only where descriptors may be
+    // non-blocking; null elsewhere.
+    int (*poll)(int fd, Readiness readiness, int timeout);
+    // As POSIX lseek, with SEEK_SET or SEEK_CUR: the new offset, or -1 with errno set.
+    std::int64_t (*lseek)(int fd, std::int64_t offset, int whence);
+    // A zero-filled block of bytes from the heap, or null; and its release (null: nothing).
+    void* (*allocate)(std::size_t bytes);
+    void (*release)(void* block);
+    // Called once at the start of a run, before any other call, to set up the standard
+    // streams as the dialogue needs them.
+    void (*prepare_standard_streams)();
 };
 
-// Waits until fd is ready for events (POLLIN or POLLOUT): a descriptor left non-blocking
-// answers EAGAIN instead of waiting itself. False, with errno set, when poll fails.
-bool wait_until_ready(const SystemCalls& calls, int fd, short events) noexcept;
+extern const SystemCalls platform_calls;
+
+// Waits until fd is readable or writable: a descriptor left non-blocking answers EAGAIN
+// instead of waiting itself. False, with errno set, when poll fails.
+bool wait_until_ready(const SystemCalls& calls, int fd, Readiness readiness) noexcept;
 
 }  // namespace console

@@ -22,7 +22,7 @@ namespace {
 
 // The descriptor of the input being run: a program ends its run at a failure; the model goes
 // on, to see that nothing more is written.
-const ScriptedDescriptor* descriptor = nullptr;
+ScriptedDescriptor* descriptor = nullptr;
 int failures_handed_on = 0;
 
 void hand_on_failure() {
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       : ScriptedDescriptor::Step{
                             static_cast<ScriptedDescriptor::Step::Kind>(kind - 1), count, ENOSPC});
     }
-    const ScriptedDescriptor written("", steps);
+    ScriptedDescriptor written("", steps);
     descriptor = &written;
     failures_handed_on = 0;
 

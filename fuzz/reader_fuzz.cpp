@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         steps.push_back({kind, fuzz.ConsumeIntegralInRange<std::size_t>(1, 70000)});
     }
     const bool fails_at_end = fuzz.ConsumeBool();
-    const ScriptedDescriptor input(
+    ScriptedDescriptor input(
         text, steps,
         fails_at_end ? ScriptedDescriptor::AtEnd::fails : ScriptedDescriptor::AtEnd::ends);
 

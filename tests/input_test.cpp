@@ -34,7 +34,7 @@ void PrintTo(const IntegerCase& test, std::ostream* out) { *out << '"' << test.i
 class IntegerTokens : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(IntegerTokens, ReadAsTheRulesSay) {
-    const auto input = ScriptedDescriptor::in_pieces({GetParam().input});
+    auto input = ScriptedDescriptor::in_pieces({GetParam().input});
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(read_integers(reader, static_cast<int>(GetParam().values.size())), GetParam().values);
 }
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {0}}));
 
 TEST(Console, IntegerSplitAcrossReads) {
-    const auto input = ScriptedDescriptor::in_pieces({"  1", "23", "4 -", "5 +", "", "6"});
+    auto input = ScriptedDescriptor::in_pieces({"  1", "23", "4 -", "5 +", "", "6"});
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(read_integers(reader, 2), (std::vector<int>{1234, -5}));
     // An empty piece ends the input, here inside the third token after its sign.
@@ -67,14 +67,14 @@ TEST(Console, IntegerSplitAcrossReads) {
 TEST(Console, LongNumberAcrossManyReads) {
     std::vector<std::string> pieces(20, std::string(1000, '0'));
     pieces.back() += "17 ";
-    const auto input = ScriptedDescriptor::in_pieces(pieces);
+    auto input = ScriptedDescriptor::in_pieces(pieces);
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(reader.read_integer(), 17);
     EXPECT_FALSE(reader.ended());
 }
 
 TEST(Console, EndedInputStaysEndedAndReadsNothing) {
-    const auto input = ScriptedDescriptor::in_pieces({"x", "5 6"});
+    auto input = ScriptedDescriptor::in_pieces({"x", "5 6"});
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(reader.read_integer(), 0);
     EXPECT_TRUE(reader.ended());
@@ -86,19 +86,19 @@ TEST(Console, EndedInputStaysEndedAndReadsNothing) {
 TEST(Console, CompleteTokenNeedsNoFurtherRead) {
     // The input stays open with nothing more in it: any read beyond the first piece would
     // find nothing and end the input.
-    const auto input = ScriptedDescriptor::in_pieces({"5\n"}, ScriptedDescriptor::AtEnd::fails);
+    auto input = ScriptedDescriptor::in_pieces({"5\n"}, ScriptedDescriptor::AtEnd::fails);
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(reader.read_integer(), 5);
     EXPECT_FALSE(reader.ended());
 
-    const auto line = ScriptedDescriptor::in_pieces({"abcd\n"}, ScriptedDescriptor::AtEnd::fails);
+    auto line = ScriptedDescriptor::in_pieces({"abcd\n"}, ScriptedDescriptor::AtEnd::fails);
     console::TokenReader characters(line.fd(), nullptr, nullptr, line.calls());
     for (char expected : std::string("abcd")) EXPECT_EQ(characters.read_character(), expected);
     EXPECT_FALSE(characters.ended());
 }
 
 TEST(Console, CharactersSkipWhiteSpaceAndTakeAnyOtherByte) {
-    const auto input = ScriptedDescriptor::in_pieces({" a\tb\n\r\v\fc"s, "\0\xc3\xa9!"s});
+    auto input = ScriptedDescriptor::in_pieces({" a\tb\n\r\v\fc"s, "\0\xc3\xa9!"s});
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     for (char expected : "abc\0\xc3\xa9!"s) EXPECT_EQ(reader.read_character(), expected);
     EXPECT_FALSE(reader.ended());
@@ -107,14 +107,14 @@ TEST(Console, CharactersSkipWhiteSpaceAndTakeAnyOtherByte) {
 }
 
 TEST(Console, CharacterThenIntegerFromOneLine) {
-    const auto input = ScriptedDescriptor::in_pieces({"abcdL3\n"});
+    auto input = ScriptedDescriptor::in_pieces({"abcdL3\n"});
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     std::string characters;
     for (int index = 0; index < 5; ++index) characters += reader.read_character();
     EXPECT_EQ(characters, "abcdL");
     EXPECT_EQ(reader.read_integer(), 3);
     // A word after the letter does not convert and ends the input.
-    const auto word = ScriptedDescriptor::in_pieces({"Right 4"});
+    auto word = ScriptedDescriptor::in_pieces({"Right 4"});
     console::TokenReader words(word.fd(), nullptr, nullptr, word.calls());
     EXPECT_EQ(words.read_character(), 'R');
     EXPECT_EQ(words.read_integer(), 0);
@@ -126,7 +126,7 @@ void count_wait() { ++waits; }
 
 TEST(Console, ToldBeforeEveryWaitForInput) {
     waits = 0;
-    const auto input = ScriptedDescriptor::in_pieces({"1 2", " 3\n"});
+    auto input = ScriptedDescriptor::in_pieces({"1 2", " 3\n"});
     console::TokenReader reader(input.fd(), count_wait, nullptr, input.calls());
     EXPECT_EQ(reader.read_integer(), 1);
     EXPECT_EQ(waits, 1);
@@ -162,7 +162,7 @@ void PrintTo(const SequenceRead& read, std::ostream* out) {
 // one token at a time.
 SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers, int characters,
                             const console::FastPaths* whole) {
-    const auto input = ScriptedDescriptor::in_pieces(pieces);
+    auto input = ScriptedDescriptor::in_pieces(pieces);
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls(),
                                 whole != nullptr ? *whole : *console::all_fast_paths[0]);
     SequenceRead read{std::vector<int>(static_cast<std::size_t>(integers)),
@@ -311,17 +311,21 @@ TEST_P(FastPath, LongCharacterSequenceAcrossReads) {
 }
 
 TEST(Console, InterruptedAndNotReadyReadsAreCarriedOn) {
-    const auto input = ScriptedDescriptor::in_pieces({ScriptedDescriptor::interrupted, "1",
-                                                      ScriptedDescriptor::not_ready,
-                                                      ScriptedDescriptor::interrupted, "2 3"});
+    if constexpr (!console::descriptors_may_be_non_blocking) {
+        GTEST_SKIP() << "no descriptor here is ever non-blocking";
+    }
+    auto input = ScriptedDescriptor::in_pieces({ScriptedDescriptor::interrupted, "1",
+                                                ScriptedDescriptor::not_ready,
+                                                ScriptedDescriptor::interrupted, "2 3"});
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(read_integers(reader, 2), (std::vector<int>{12, 3}));
-    EXPECT_EQ(input.polls(), 1) << "a descriptor that is not ready is waited on";
+    EXPECT_EQ(input.poll_timeouts(), std::vector<int>{-1})
+        << "a descriptor that is not ready is waited on, with no time limit";
     EXPECT_EQ(reader.error(), 0);
 }
 
 TEST(Console, FailedReadEndsTheInputAndIsKept) {
-    const auto input = ScriptedDescriptor::in_pieces({"4 5"}, ScriptedDescriptor::AtEnd::fails);
+    auto input = ScriptedDescriptor::in_pieces({"4 5"}, ScriptedDescriptor::AtEnd::fails);
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(read_integers(reader, 3), (std::vector<int>{4, 5, 0}));
     EXPECT_TRUE(reader.ended());
@@ -344,7 +348,7 @@ void PrintTo(const GiveBackCase& test, std::ostream* out) {
 class GiveBack : public ::testing::TestWithParam<GiveBackCase> {};
 
 TEST_P(GiveBack, LeavesTheFileJustPastTheLastByteUsed) {
-    const ScriptedDescriptor file(GetParam().contents);
+    ScriptedDescriptor file(GetParam().contents);
     console::TokenReader reader(file.fd(), nullptr, nullptr, file.calls());
     for (const char* token = GetParam().tokens; *token != '\0'; ++token) {
         *token == 'i' ? static_cast<void>(reader.read_integer())

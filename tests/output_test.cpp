@@ -79,7 +79,7 @@ TEST(Console, CharactersWrittenOneAtATimeFillBlockAfterBlock) {
         console::OutputBuffer output;
         char after[1 << 17];
     };
-    const ScriptedDescriptor pipe;
+    ScriptedDescriptor pipe;
     const std::unique_ptr<Guarded> guarded(
         new Guarded{console::OutputBuffer(pipe.fd(), nullptr, pipe.calls()), {}});
     std::string expected;
@@ -96,7 +96,7 @@ TEST(Console, CharactersWrittenOneAtATimeFillBlockAfterBlock) {
 
 TEST(Console, WriteThatTakesNothingFails) {
     // A descriptor that takes no byte would otherwise be asked again and again.
-    const ScriptedDescriptor pipe("", {{ScriptedDescriptor::Step::nothing}});
+    ScriptedDescriptor pipe("", {{ScriptedDescriptor::Step::nothing}});
     console::OutputBuffer output(pipe.fd(), nullptr, pipe.calls());
     output.write("Enter Size: ");
     EXPECT_FALSE(output.flush());
@@ -128,7 +128,7 @@ void report_and_end() {
 
 TEST(ConsoleDeathTest, FailedWriteInTheMiddleOfALongLineEndsTheRunThere) {
     // The descriptor takes the first block and fails the second, some 32000 items later.
-    const ScriptedDescriptor pipe(
+    ScriptedDescriptor pipe(
         "", {{ScriptedDescriptor::Step::bytes}, {ScriptedDescriptor::Step::fails, 0, EPIPE}});
     EXPECT_EXIT(
         {

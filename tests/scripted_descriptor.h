@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -64,16 +65,20 @@ class ScriptedDescriptor {
     }
 
     int fd() const { return fd_; }
-    console::SystemCalls calls() const {
-        return {.read = scripted_read,
-                .write = scripted_write,
-                .poll = ready_at_once,
-                .lseek = scripted_lseek};
+    // The calls change the descriptor's state, so a descriptor that hands them out is not const.
+    console::SystemCalls calls() {
+        console::SystemCalls calls = console::platform_calls;
+        calls.read = scripted_read;
+        calls.write = scripted_write;
+        calls.poll = ready_at_once;
+        calls.lseek = scripted_lseek;
+        return calls;
     }
 
     std::size_t reads() const { return reads_; }
     std::size_t delivered() const { return delivered_; }
-    int polls() const { return polls_; }
+    // The timeout of each poll, in milliseconds (-1: no limit).
+    const std::vector<int>& poll_timeouts() const { return poll_timeouts_; }
     // What writes have taken, the errno of the first that failed, and whether any came after.
     const std::string& arrived() const { return arrived_; }
     int failure() const { return failure_; }
@@ -92,13 +97,17 @@ class ScriptedDescriptor {
     Step next_step() { return next_ < steps_.size() ? steps_[next_++] : Step{Step::bytes}; }
 
     // The steps that move no bytes; false for bytes, which the caller moves.
-    static bool stands_still(const Step& step, ssize_t& result) {
+    static bool stands_still(const Step& step, std::ptrdiff_t& result) {
         switch (step.kind) {
             case Step::bytes:
                 return false;
             case Step::interrupted:
             case Step::not_ready:
-                errno = step.kind == Step::interrupted ? EINTR : EAGAIN;
+                // Where no descriptor is ever non-blocking, one that is not ready would not
+                // exist: it is taken as interrupted there.
+                errno = step.kind == Step::not_ready && console::descriptors_may_be_non_blocking
+                            ? EAGAIN
+                            : EINTR;
                 result = -1;
                 return true;
             case Step::nothing:
@@ -112,11 +121,11 @@ class ScriptedDescriptor {
         return false;
     }
 
-    static ssize_t scripted_read(int fd, void* buffer, std::size_t count) {
+    static std::ptrdiff_t scripted_read(int fd, void* buffer, std::size_t count) {
         ScriptedDescriptor& self = at(fd);
         ++self.reads_;
         const Step step = self.next_step();
-        ssize_t result = 0;
+        std::ptrdiff_t result = 0;
         if (stands_still(step, result)) return result;
         const std::size_t left = self.input_.size() - self.delivered_;
         if (left == 0 && self.at_end_ == AtEnd::fails) {
@@ -126,14 +135,14 @@ class ScriptedDescriptor {
         const std::size_t given = std::min({count, step.count, left});
         std::memcpy(buffer, self.input_.data() + self.delivered_, given);
         self.delivered_ += given;
-        return static_cast<ssize_t>(given);
+        return static_cast<std::ptrdiff_t>(given);
     }
 
-    static ssize_t scripted_write(int fd, const void* buffer, std::size_t count) {
+    static std::ptrdiff_t scripted_write(int fd, const void* buffer, std::size_t count) {
         ScriptedDescriptor& self = at(fd);
         if (self.failure_ != 0) self.written_after_failure_ = true;
         const Step step = self.next_step();
-        ssize_t result = 0;
+        std::ptrdiff_t result = 0;
         if (stands_still(step, result)) {
             // A write that takes nothing counts as a failure too.
             if (step.kind == Step::nothing || step.kind == Step::fails) {
@@ -143,14 +152,15 @@ class ScriptedDescriptor {
         }
         const std::size_t taken = std::min(count, step.count);
         self.arrived_.append(static_cast<const char*>(buffer), taken);
-        return static_cast<ssize_t>(taken);
+        return static_cast<std::ptrdiff_t>(taken);
     }
 
     // Moves the offset of the input, as on a file: delivered() is the offset.
-    static off_t scripted_lseek(int fd, off_t offset, int whence) {
+    static std::int64_t scripted_lseek(int fd, std::int64_t offset, int whence) {
         ScriptedDescriptor& self = at(fd);
         if (whence != SEEK_CUR && whence != SEEK_SET) std::abort();
-        const off_t from = whence == SEEK_CUR ? static_cast<off_t>(self.delivered_) : 0;
+        const std::int64_t from =
+            whence == SEEK_CUR ? static_cast<std::int64_t>(self.delivered_) : 0;
         if (from + offset < 0) {
             errno = EINVAL;
             return -1;
@@ -160,8 +170,8 @@ class ScriptedDescriptor {
     }
 
     // Says at once that the descriptor is ready.
-    static int ready_at_once(pollfd* watched, nfds_t, int) {
-        ++at(watched->fd).polls_;
+    static int ready_at_once(int fd, console::Readiness, int timeout) {
+        at(fd).poll_timeouts_.push_back(timeout);
         return 1;
     }
 
@@ -172,7 +182,7 @@ class ScriptedDescriptor {
     std::size_t next_ = 0;
     std::size_t reads_ = 0;
     std::size_t delivered_ = 0;
-    int polls_ = 0;
+    std::vector<int> poll_timeouts_;
     std::string arrived_;
     int failure_ = 0;
     bool written_after_failure_ = false;

@@ -29,7 +29,8 @@ TEST(Console, WaitUntilReadySleepsUntilTheDescriptorIsReady) {
         EXPECT_EQ(write(ends[1], "7", 1), 1);
     });
     const long switches_before = voluntary_context_switches();
-    EXPECT_TRUE(console::wait_until_ready(console::SystemCalls{}, ends[0], POLLIN));
+    EXPECT_TRUE(
+        console::wait_until_ready(console::platform_calls, ends[0], console::Readiness::readable));
     const long switches = voluntary_context_switches() - switches_before;
     pollfd watched{ends[0], POLLIN, 0};
     EXPECT_EQ(poll(&watched, 1, 0), 1) << "came back before the pipe was ready";
