@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         for (const std::filesystem::path& input : inputs_in(argv[argument])) {
             std::ifstream file(input, std::ios::binary);
             if (!file) {
-                std::fprintf(stderr, "cannot read %s\n", input.c_str());
+                std::fprintf(stderr, "cannot read %s\n", input.string().c_str());
                 return 1;
             }
             inputs.emplace_back(std::istreambuf_iterator<char>(file),

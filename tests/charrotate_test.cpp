@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 
 #include "dialogue.h"
 
@@ -54,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(Charrotate, OnTerminal) {
+    SKIP_FOR_WINDOWS_PROGRAM(program, "a Windows console is no pseudo-terminal");
     EXPECT_TRUE(converse_on_terminal(program, {{"C1: ", "a\n"},
                                                {"a\r\nC2: ", "b\n"},
                                                {"b\r\nC3: ", "cd\n"},
@@ -65,32 +65,5 @@ TEST(Charrotate, OnTerminal) {
 }
 
 TEST(Charrotate, UnwritableOutput) { expect_unwritable_output_reported(program, "abcdL1\n"); }
-
-TEST(Charrotate, NoMemoryForTheCells) {
-    if (!programs_run_natively()) GTEST_SKIP() << "needs a small address space";
-    // The smallest data segment in which the program loads at all leaves no room for a heap.
-    // Below it the dynamic loader crashes (exit status 127 or a signal), and the kernel logs
-    // each crash, so the limit is found by bisection, in 4 KiB pages, with few runs below it.
-    constexpr std::size_t page = 4 << 10;
-    const auto run_in = [&](std::size_t pages) {
-        return run_program(program, "abcdL1\n", {.data_limit = pages * page});
-    };
-    std::size_t crashes = 16, loaded = 4096;  // 64 KiB, and 16 MiB, in which it runs whole
-    Outcome outcome = run_in(loaded);         // the run at the smallest limit that loads
-    ASSERT_LT(outcome.status, 127);
-    while (loaded - crashes > 1) {
-        const std::size_t middle = crashes + (loaded - crashes) / 2;
-        Outcome tried = run_in(middle);
-        if (tried.status < 127) {
-            loaded = middle;
-            outcome = std::move(tried);
-        } else {
-            crashes = middle;
-        }
-    }
-    EXPECT_EQ(outcome.errors, "charrotate: cannot obtain memory for 1 character\n");
-    EXPECT_EQ(outcome.output, "");
-    EXPECT_EQ(outcome.status, 1);
-}
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -43,6 +45,42 @@ TEST(Console, BlocksAreZeroFilledAndNegativeCountsGetNone) {
     console::release(integers);
     console::release(characters);
     console::release(nullptr);
+}
+
+// A heap that grants a number of blocks and refuses the next, and counts the blocks held.
+int blocks_granted = 0;
+int blocks_held = 0;
+
+void* allocate_while_granted(std::size_t bytes) {
+    if (blocks_granted == 0) return nullptr;
+    --blocks_granted;
+    ++blocks_held;
+    return std::calloc(bytes, 1);
+}
+
+void release_counted(void* block) {
+    if (block != nullptr) --blocks_held;
+    std::free(block);
+}
+
+void report_blocks_held() {
+    if (blocks_held != 0) std::fprintf(stderr, "%d blocks held at the exit\n", blocks_held);
+}
+
+// The cells of charrotate: the third is refused. The run ends there with the message and
+// status 1, and the blocks it held are released before the exit.
+TEST(ConsoleDeathTest, RefusedBlockEndsTheRunAndReleasesTheOthers) {
+    console::SystemCalls heap = console::platform_calls;
+    heap.allocate = allocate_while_granted;
+    heap.release = release_counted;
+    EXPECT_EXIT(
+        {
+            blocks_granted = 2;
+            std::atexit(report_blocks_held);
+            console::start("charrotate", heap);
+            for (int cell = 0; cell < 4; ++cell) console::obtain_characters(1);
+        },
+        ::testing::ExitedWithCode(1), "^charrotate: cannot obtain memory for 1 character\n$");
 }
 
 }  // namespace

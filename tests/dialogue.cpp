@@ -10,9 +10,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -32,7 +35,8 @@ std::vector<std::string> command_line(const std::string& program) {
 bool runs_under_launcher() { return std::getenv("DIALOGUE_LAUNCHER") != nullptr; }
 
 std::string program_name(const std::string& program) {
-    return program.substr(program.rfind('/') + 1);
+    const std::string file = program.substr(program.rfind('/') + 1);
+    return file.substr(0, file.rfind(".exe"));
 }
 
 [[noreturn]] void exec_program(const std::string& program) {
@@ -147,7 +151,14 @@ void drop_sanitizer_warnings(std::string& errors) {
 
 std::string program_path(const std::string& name) {
     const char* const folder = std::getenv("DIALOGUE_PROGRAMS");
-    return std::string(folder != nullptr ? folder : BUILT_PROGRAMS) + "/" + name;
+    const std::string path = std::string(folder != nullptr ? folder : BUILT_PROGRAMS) + "/" + name;
+    return access(path.c_str(), F_OK) != 0 && access((path + ".exe").c_str(), F_OK) == 0
+               ? path + ".exe"
+               : path;
+}
+
+bool is_windows_program(const std::string& program) {
+    return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
 }
 
 int file_holding(std::string_view text) {
@@ -166,6 +177,18 @@ bool programs_run_natively() {
 #else
     return !runs_under_launcher();
 #endif
+}
+
+::testing::AssertionResult failure_reported(const std::string& errors, const std::string& program,
+                                            std::string_view failure, int error) {
+    const std::string start = program_name(program) + ": " + std::string(failure) + ": ";
+    const std::string expected = start + std::strerror(error) + "\n";
+    const bool reported = is_windows_program(program)
+                              ? errors.starts_with(start) && errors.find('\n') == errors.size() - 1
+                              : errors == expected;
+    if (reported) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "standard error holds \"" << errors << "\", not \"" << expected << "\"";
 }
 
 void PrintTo(const DialogueCase& dialogue, std::ostream* out) { *out << dialogue.name; }
@@ -196,10 +219,23 @@ void expect_memory_refused(const std::string& program, std::string_view input,
                    what);
 }
 
+std::size_t integer_blocks(long long count) {
+    const auto bytes = static_cast<unsigned long long>(count) * sizeof(int);
+    return bytes > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(bytes);
+}
+
+bool machine_grants(std::size_t bytes, int count) {
+    std::vector<void*> blocks;
+    for (int block = 0; block < count; ++block) blocks.push_back(std::malloc(bytes));
+    const bool granted = std::find(blocks.begin(), blocks.end(), nullptr) == blocks.end();
+    for (void* block : blocks) std::free(block);
+    return granted;
+}
+
 void expect_dialogue_if_the_block_fits(const std::string& program, const DialogueCase& dialogue,
-                                       std::string_view output_before_refusal,
+                                       long long integers, std::string_view output_before_refusal,
                                        std::string_view what) {
-    if constexpr (sizeof(void*) >= 8) {
+    if (machine_grants(integer_blocks(integers))) {
         expect_piped_dialogue(program, dialogue);
     } else {
         expect_refused(run_program(program, dialogue.input), program, output_before_refusal, what);
@@ -208,8 +244,7 @@ void expect_dialogue_if_the_block_fits(const std::string& program, const Dialogu
 
 void expect_unwritable_output_reported(const std::string& program, std::string_view input) {
     const Outcome outcome = run_program(program, input, {.output = Output::full_device});
-    EXPECT_EQ(outcome.errors,
-              program_name(program) + ": cannot write standard output: No space left on device\n");
+    EXPECT_TRUE(failure_reported(outcome.errors, program, "cannot write standard output", ENOSPC));
     EXPECT_EQ(outcome.status, 1);
 }
 
@@ -273,7 +308,6 @@ Outcome run_program(const std::string& program, std::string_view input, RunOptio
         if (options.input == Input::closed) close(STDIN_FILENO);
         if (options.errors == Errors::closed) close(STDERR_FILENO);
         const std::pair<int, std::size_t> limits[] = {{RLIMIT_AS, options.address_space_limit},
-                                                      {RLIMIT_DATA, options.data_limit},
                                                       {RLIMIT_FSIZE, options.file_size_limit}};
         for (const auto& [resource, bytes] : limits) {
             const rlimit limit{bytes, bytes};

@@ -62,10 +62,8 @@ enum class Errors { pipe, full_device, closed };
 enum class Disposition { default_action, ignored };
 
 struct RunOptions {
-    // Limits of the program's address space, its data segment and the files it writes, in
-    // bytes, 0 for none.
+    // Limits of the program's address space and of the files it writes, in bytes, 0 for none.
     std::size_t address_space_limit = 0;
-    std::size_t data_limit = 0;
     std::size_t file_size_limit = 0;
     Input input = Input::pipe;
     Output output = Output::pipe;
@@ -76,8 +74,21 @@ struct RunOptions {
     unsigned time_limit_seconds = 0;
 };
 
-// The path of the program of that name.
+// The path of the program of that name: name, or name.exe for a Windows program.
 std::string program_path(const std::string& name);
+
+// Whether the program is a Windows .exe (run under Wine, say). A Windows console is no
+// pseudo-terminal, and Windows has no signals such as SIGPIPE, no resource limits and no
+// non-blocking descriptors: the tests of those skip there, saying so.
+bool is_windows_program(const std::string& program);
+#define SKIP_FOR_WINDOWS_PROGRAM(program, reason) \
+    if (is_windows_program(program)) GTEST_SKIP() << (reason)
+
+// Whether errors holds the one line "program: failure: reason" with the reason that strerror
+// gives for error. For a Windows program any reason will do: Wine's C runtime names many
+// failures "Invalid argument".
+::testing::AssertionResult failure_reported(const std::string& errors, const std::string& program,
+                                            std::string_view failure, int error);
 
 // Runs the program, with the input given as options.input says, to its end.
 Outcome run_program(const std::string& program, std::string_view input, RunOptions options = {});
@@ -111,12 +122,21 @@ void expect_piped_dialogue(const std::string& program, const DialogueCase& dialo
 void expect_memory_refused(const std::string& program, std::string_view input,
                            std::string_view output, std::string_view what);
 
-// For input whose count asks for a block that only a 64-bit address space can reserve, and
-// that ends right after it, so that the block is never touched: with 64-bit addresses the
-// program gives the case's dialogue; with 32-bit ones it writes output_before_refusal, says that
-// it cannot obtain memory for what, and ends with exit status 1.
+// The bytes of a block of count integers, or SIZE_MAX where they do not fit a size.
+std::size_t integer_blocks(long long count);
+
+// Whether the machine grants this process count blocks of bytes each at once, as it would a
+// program started from here: a 32-bit address space, an address-space limit, a machine without
+// overcommitment (overcommit_memory=2) or a small one refuses blocks that a large 64-bit one
+// grants untouched. The probe's blocks are released at once.
+bool machine_grants(std::size_t bytes, int count = 1);
+
+// For input whose count asks for a block of integers that only a large address space holds,
+// and that ends right after it, so that the block is never touched: where the machine grants
+// it, the program gives the case's dialogue; elsewhere it writes output_before_refusal, says
+// that it cannot obtain memory for what, and ends with exit status 1.
 void expect_dialogue_if_the_block_fits(const std::string& program, const DialogueCase& dialogue,
-                                       std::string_view output_before_refusal,
+                                       long long integers, std::string_view output_before_refusal,
                                        std::string_view what);
 
 // The program, with standard output on /dev/full, reports that and ends with exit status 1.

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Every program that the dialogue tests run is there: in the folder that DIALOGUE_PROGRAMS
-# names, or else in the build's own. The dialogue tests require this one, so that a missing
+# Every program that the dialogue tests run is there, as itself or as a Windows .exe: in the
+# folder that DIALOGUE_PROGRAMS names, or else in the build's own. The dialogue tests require this one, so that a missing
 # program is named here once rather than shown as exit status 127 by every test.
 # cmake -DBUILT_PROGRAMS=<folder> -DPROGRAMS=<names> -P dialogue_programs_test.cmake
 set(folder ${BUILT_PROGRAMS})
@@ -11,7 +11,8 @@ if(DEFINED ENV{DIALOGUE_PROGRAMS})
 endif()
 set(missing)
 foreach(program IN LISTS PROGRAMS)
-  if(NOT EXISTS ${folder}/${program} OR IS_DIRECTORY ${folder}/${program})
+  if((NOT EXISTS ${folder}/${program} OR IS_DIRECTORY ${folder}/${program})
+     AND NOT EXISTS ${folder}/${program}.exe)
     list(APPEND missing ${program})
   endif()
 endforeach()

@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(Ordercost, OnTerminal) {
+    SKIP_FOR_WINDOWS_PROGRAM(program, "a Windows console is no pseudo-terminal");
     EXPECT_TRUE(converse_on_terminal(program, {{"Number of items: ", "2\n"},
                                                {"2\r\nUnit Price: ", "5 2 3\n"},
                                                {"5 2 3\r\nAvailable: ", "10\n"},

@@ -3,7 +3,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -21,10 +25,15 @@ namespace {
 class Captured {
   public:
     Captured() {
+#if defined(_WIN32)
+        if (_pipe(ends_, 1 << 16, _O_BINARY) != 0) std::abort();
+#else
         if (pipe(ends_) != 0) std::abort();
+#endif
         reader_ = std::thread([this] {
             char block[4096];
-            for (ssize_t count; (count = read(ends_[0], block, sizeof block)) > 0;) {
+            for (auto count = read(ends_[0], block, sizeof block); count > 0;
+                 count = read(ends_[0], block, sizeof block)) {
                 text_.append(block, static_cast<std::size_t>(count));
             }
         });
@@ -136,7 +145,8 @@ TEST(ConsoleDeathTest, FailedWriteInTheMiddleOfALongLineEndsTheRunThere) {
             for (items = 0; items < 10'000'000; ++items) output.write_integer(0, ' ');
             output.flush();
         },
-        ::testing::ExitedWithCode(1), "^ended after item [0-9]{5}$");
+        ::testing::ExitedWithCode(1),
+        "^ended after item .....$");  // five digits, in the simple regex that Windows has
 }
 
 }  // namespace

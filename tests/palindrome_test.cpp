@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(Palindrome, OnTerminal) {
+    SKIP_FOR_WINDOWS_PROGRAM(program, "a Windows console is no pseudo-terminal");
     EXPECT_TRUE(converse_on_terminal(program, {{"Enter Size: ", "5\n"},
                                                {"5\r\nEnter Sequence: ", "ra d\n"},
                                                {"ra d\r\n", "ar\n"},

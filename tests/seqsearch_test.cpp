@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "dialogue.h"
@@ -51,17 +52,18 @@ INSTANTIATE_TEST_SUITE_P(
 // Where the block fits, it is never touched and reading stops at the end of input: quick and
 // small. Where it does not, the run says so.
 TEST(Seqsearch, HugeCountsWithNothingBehindThem) {
-    expect_dialogue_if_the_block_fits(program, {"", "1000000000\n", found_at(0)},
+    expect_dialogue_if_the_block_fits(program, {"", "1000000000\n", found_at(0)}, 1000000000,
                                       "Enter Size of A: ", "1000000000 integers");
     // a_size - b_size is below or above the int range, and must not wrap around.
     expect_dialogue_if_the_block_fits(
-        program, {"", "-2147483648 2147483647", not_found},
+        program, {"", "-2147483648 2147483647", not_found}, INT_MAX,
         "Enter Size of A: Enter A: Enter Size of B: ", "2147483647 integers");
-    expect_dialogue_if_the_block_fits(program, {"", "2147483647 -2147483648", found_at(0)},
+    expect_dialogue_if_the_block_fits(program, {"", "2147483647 -2147483648", found_at(0)}, INT_MAX,
                                       "Enter Size of A: ", "2147483647 integers");
 }
 
 TEST(Seqsearch, OnTerminal) {
+    SKIP_FOR_WINDOWS_PROGRAM(program, "a Windows console is no pseudo-terminal");
     EXPECT_TRUE(
         converse_on_terminal(program, {{"Enter Size of A: ", "3\n"},
                                        {"3\r\nEnter A: ", "5\n"},

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -39,12 +40,18 @@ const FailingInput failing_inputs[] = {
 
 class ReadFailure : public ::testing::TestWithParam<std::tuple<ProgramSample, FailingInput>> {};
 
+// A Windows console does not hang up: Wine takes a Unix terminal's hang-up for the end of
+// input.
+constexpr const char* no_hang_up = "a Windows console does not hang up";
+
 TEST_P(ReadFailure, IsReportedAndNoResultIsWritten) {
     const auto& [program, failing] = GetParam();
-    const Outcome outcome = run_program(program_path(program.name), "", {.input = failing.input});
+    const std::string path = program_path(program.name);
+    if (failing.input == Input::hung_up_terminal) SKIP_FOR_WINDOWS_PROGRAM(path, no_hang_up);
+    const Outcome outcome = run_program(path, "", {.input = failing.input});
     EXPECT_EQ(outcome.output, program.first_prompt);
-    EXPECT_EQ(outcome.errors, std::string(program.name) + ": cannot read standard input: " +
-                                  std::strerror(failing.error) + "\n");
+    EXPECT_TRUE(
+        failure_reported(outcome.errors, path, "cannot read standard input", failing.error));
     EXPECT_EQ(outcome.status, 1);
 }
 
@@ -63,6 +70,7 @@ TEST_P(Streams, SampleDialogue) {
 // The terminal hangs up while the last answer is being read (a count, a sequence, or the rest of
 // one): that read fails, and nothing follows the last prompt.
 TEST_P(Streams, FailedLastReadIsReportedAndNoResultIsWritten) {
+    SKIP_FOR_WINDOWS_PROGRAM(program_path(GetParam().name), no_hang_up);
     const Outcome outcome =
         run_program(program_path(GetParam().name), GetParam().input_short_of_the_last_answer,
                     {.input = Input::hung_up_terminal});
@@ -80,19 +88,24 @@ TEST_P(Streams, NonBlockingInputIsWaitedFor) {
     EXPECT_EQ(outcome.status, 0);
 }
 
-// Whatever way a run fails, with nowhere to say so it still ends at once with status 1.
+// Whatever way a run fails, with nowhere to say so it still ends at once with status 1. A
+// Windows process has no closed standard input: under Wine, with standard error closed as
+// well, the descriptors that Wine opens for itself take their places.
 TEST_P(Streams, FailureWithStandardErrorUnwritable) {
+    const std::string program = program_path(GetParam().name);
     const unsigned seconds = programs_run_natively() ? 10 : 60;
     for (const Errors errors : {Errors::full_device, Errors::closed}) {
         SCOPED_TRACE(errors == Errors::closed ? "standard error closed" : "standard error full");
-        EXPECT_EQ(
-            run_program(program_path(GetParam().name), "",
-                        {.input = Input::closed, .errors = errors, .time_limit_seconds = seconds})
-                .status,
-            1);
+        if (!is_windows_program(program)) {
+            EXPECT_EQ(run_program(
+                          program, "",
+                          {.input = Input::closed, .errors = errors, .time_limit_seconds = seconds})
+                          .status,
+                      1);
+        }
         EXPECT_EQ(
             run_program(
-                program_path(GetParam().name), GetParam().input,
+                program, GetParam().input,
                 {.output = Output::full_device, .errors = errors, .time_limit_seconds = seconds})
                 .status,
             1);
@@ -112,14 +125,14 @@ TEST(Streams, NonBlockingOutputThatIsOftenFullArrivesWhole) {
 }
 
 // ordercost with a count and nothing behind it: its result line runs to two bytes an item. Four
-// gigabytes, for the largest count, where the three blocks of 8 GiB fit and stay untouched;
-// 200 MB in 32 bits, under a launcher (valgrind fills the blocks itself) or with the sanitizers
-// (which shadow every byte of a block as it is obtained and released).
+// gigabytes, for the largest count, where the machine grants the three blocks of 8 GiB, which
+// stay untouched; else 200 MB, as under a launcher (valgrind fills the blocks itself) or with
+// the sanitizers (which shadow every byte of a block as it is obtained and released).
 struct WriteFailure {
     const char* name;
     RunOptions options;
-    std::string errors;
-    int status;
+    // The errno that the message names, or 0 where the signal ends the run without one.
+    int error;
 };
 
 void PrintTo(const WriteFailure& failure, std::ostream* out) { *out << failure.name; }
@@ -127,15 +140,29 @@ void PrintTo(const WriteFailure& failure, std::ostream* out) { *out << failure.n
 class LongResultLine : public ::testing::TestWithParam<WriteFailure> {};
 
 TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
-    const bool natively = programs_run_natively();
-    const char* const count = sizeof(void*) >= 8 && natively ? "2147483647" : "100000000";
+    const std::string program = program_path("ordercost");
     RunOptions options = GetParam().options;
+    if (options.file_size_limit != 0) {
+        SKIP_FOR_WINDOWS_PROGRAM(program, "Windows has no limit of a file's size");
+    }
+    const bool natively = programs_run_natively();
+    const char* const count =
+        natively && machine_grants(integer_blocks(INT_MAX), 3) ? "2147483647" : "100000000";
     options.time_limit_seconds = 60;
     const auto start = std::chrono::steady_clock::now();
-    const Outcome outcome = run_program(program_path("ordercost"), count, options);
+    const Outcome outcome = run_program(program, count, options);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(outcome.errors, GetParam().errors);
-    EXPECT_EQ(outcome.status, GetParam().status);
+    // Windows has no SIGPIPE: the write fails, whatever the disposition.
+    const int error =
+        GetParam().error != 0 || !is_windows_program(program) ? GetParam().error : EPIPE;
+    if (error == 0) {
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.status, 128 + (options.output == Output::file ? SIGXFSZ : SIGPIPE));
+    } else {
+        EXPECT_TRUE(
+            failure_reported(outcome.errors, program, "cannot write standard output", error));
+        EXPECT_EQ(outcome.status, 1);
+    }
     // Formatting the whole line takes some 17 s natively.
     EXPECT_LT(took, std::chrono::seconds(natively ? 5 : 30))
         << "the rest of the line was formatted all the same";
@@ -143,25 +170,18 @@ TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ordercost, LongResultLine,
-    ::testing::Values(WriteFailure{"ReaderGoesAway",
-                                   {.output = Output::pipe_closed_after_first_block},
-                                   "",
-                                   128 + SIGPIPE},
-                      WriteFailure{"ReaderGoesAwayWithSignalIgnored",
-                                   {.output = Output::pipe_closed_after_first_block,
-                                    .broken_pipe_signal = Disposition::ignored},
-                                   "ordercost: cannot write standard output: Broken pipe\n",
-                                   1},
-                      WriteFailure{"FileSizeLimit",
-                                   {.file_size_limit = 1 << 20, .output = Output::file},
-                                   "",
-                                   128 + SIGXFSZ},
-                      WriteFailure{"FileSizeLimitWithSignalIgnored",
-                                   {.file_size_limit = 1 << 20,
-                                    .output = Output::file,
-                                    .file_too_large_signal = Disposition::ignored},
-                                   "ordercost: cannot write standard output: File too large\n",
-                                   1}),
+    ::testing::Values(
+        WriteFailure{"ReaderGoesAway", {.output = Output::pipe_closed_after_first_block}, 0},
+        WriteFailure{"ReaderGoesAwayWithSignalIgnored",
+                     {.output = Output::pipe_closed_after_first_block,
+                      .broken_pipe_signal = Disposition::ignored},
+                     EPIPE},
+        WriteFailure{"FileSizeLimit", {.file_size_limit = 1 << 20, .output = Output::file}, 0},
+        WriteFailure{"FileSizeLimitWithSignalIgnored",
+                     {.file_size_limit = 1 << 20,
+                      .output = Output::file,
+                      .file_too_large_signal = Disposition::ignored},
+                     EFBIG}),
     CaseName());
 
 TEST(Streams, OutOfMemoryWithStandardErrorUnwritable) {
@@ -192,6 +212,9 @@ class InputFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(InputFile, IsLeftJustPastTheLastByteUsed) {
     RunOptions options = GetParam().options;
+    if (options.file_size_limit != 0) {
+        SKIP_FOR_WINDOWS_PROGRAM(GetParam().program, "Windows has no limit of a file's size");
+    }
     if (options.address_space_limit != 0 && !programs_run_natively()) {
         GTEST_SKIP() << "needs a small address space";
     }

@@ -1,0 +1,63 @@
+# SPDX-License-Identifier: MIT
+# In a cross build every test binary runs under the emulator (gtest_discover_tests and CTest
+# take it from the target), and so must every program that a test starts.
+list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " launcher)
+
+add_library(dialogue STATIC dialogue.cpp)
+target_link_libraries(dialogue PUBLIC GTest::gtest util)
+# Where the harness finds the programs unless DIALOGUE_PROGRAMS names another folder.
+target_compile_definitions(dialogue PRIVATE BUILT_PROGRAMS="$<TARGET_FILE_DIR:charrotate>")
+
+# all_programs.h gathers the sample that each program's folder holds, from the list of programs.
+set(sample_includes)
+set(samples)
+foreach(program IN LISTS programs)
+  string(APPEND sample_includes "#include \"${program}/sample.h\"\n")
+  string(APPEND samples "${program}::sample, ")
+endforeach()
+configure_file(all_programs.h.in all_programs.h @ONLY)
+target_include_directories(dialogue PUBLIC ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+
+# End-to-end dialogues: each runs built programs as a user would. Labelled "dialogue" so
+# that they can be run on their own, under valgrind for instance, or on other programs.
+add_custom_target(dialogue_tests)
+function(add_dialogue_test name)
+  add_executable(${name} ${name}.cpp)
+  add_dependencies(dialogue_tests ${name})
+  target_link_libraries(${name} PRIVATE dialogue GTest::gtest_main)
+  add_dependencies(${name} ${ARGN})
+  set(environment)
+  if(launcher)
+    set(environment ENVIRONMENT "DIALOGUE_LAUNCHER=${launcher}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+                       PROPERTIES LABELS dialogue FIXTURES_REQUIRED dialogue_programs
+                                  ${environment})
+endfunction()
+
+add_test(NAME dialogue_programs
+         COMMAND ${CMAKE_COMMAND} -DBUILT_PROGRAMS=$<TARGET_FILE_DIR:charrotate>
+                 "-DPROGRAMS=${programs}" -P ${CMAKE_CURRENT_SOURCE_DIR}/dialogue_programs_test.cmake)
+set_tests_properties(dialogue_programs PROPERTIES LABELS dialogue
+                                                  FIXTURES_SETUP dialogue_programs)
+
+foreach(program IN LISTS programs)
+  add_dialogue_test(${program}_test ${program})
+endforeach()
+add_dialogue_test(standard_streams_test ${programs})
+
+# An install into a scratch prefix, then every installed program on its sample dialogue.
+set(prefix ${CMAKE_CURRENT_BINARY_DIR}/install-prefix)
+add_test(NAME install COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DPREFIX=${prefix}
+                              "-DPROGRAMS=${programs}" -DBINDIR=${CMAKE_INSTALL_BINDIR}
+                              -DMANDIR=${CMAKE_INSTALL_MANDIR}
+                              -P ${CMAKE_CURRENT_SOURCE_DIR}/install_test.cmake)
+add_test(NAME installed_programs COMMAND standard_streams_test
+                                         --gtest_filter=AllPrograms/Streams.SampleDialogue/*)
+set_tests_properties(install PROPERTIES LABELS install FIXTURES_SETUP installed)
+set(environment "DIALOGUE_PROGRAMS=${prefix}/${CMAKE_INSTALL_BINDIR}")
+if(launcher)
+  list(APPEND environment "DIALOGUE_LAUNCHER=${launcher}")
+endif()
+set_tests_properties(installed_programs PROPERTIES LABELS install FIXTURES_REQUIRED installed
+                                                   ENVIRONMENT "${environment}")
