@@ -48,17 +48,37 @@ void release_all() {
     }
 }
 
-// Ends the run on a failure: "program: reason" on standard error, every block released, and
-// a file's unread input given back as at the end of any run (after a failed read nothing is
-// left in the buffer to give back).
+// "program: message" on standard error.
+void report(std::initializer_list<std::string_view> message) {
+    write_to_standard_error(program);
+    write_to_standard_error(": ");
+    for (std::string_view part : message) write_to_standard_error(part);
+    write_to_standard_error("\n");
+}
+
+// Ends the run on a failure: the reason reported, every block released, and a file's unread
+// input given back as at the end of any run (after a failed read nothing is left in the
+// buffer to give back).
 [[noreturn]] void fail(std::initializer_list<std::string_view> reason) {
     release_all();
     input->give_back_unused();
-    write_to_standard_error(program);
-    write_to_standard_error(": ");
-    for (std::string_view part : reason) write_to_standard_error(part);
-    write_to_standard_error("\n");
+    report(reason);
     std::exit(EXIT_FAILURE);
+}
+
+// A missing or unconvertible answer is named once, at the read that meets it; the dialogue
+// goes on with 0 for it and every later answer.
+bool miss_reported = false;
+
+void report_a_miss() {
+    if (miss_reported || !input->missed()) return;
+    miss_reported = true;
+    const std::string_view token = input->unconverted();
+    if (token.empty()) {
+        report({"the input ended; every later answer counts as 0"});
+    } else {
+        report({"\"", token, "\" is not a number; it and every later answer count as 0"});
+    }
 }
 
 [[noreturn]] void fail_to_write() {
@@ -105,8 +125,17 @@ void write_character(char value) noexcept { output->write_character(value); }
 void write_integer(int value) noexcept { output->write_integer(value); }
 void write_integer(int value, char after) noexcept { output->write_integer(value, after); }
 
-int read_integer() noexcept { return input->read_integer(); }
-char read_character() noexcept { return input->read_character(); }
+int read_integer() noexcept {
+    const int value = input->read_integer();
+    report_a_miss();
+    return value;
+}
+
+char read_character() noexcept {
+    const char value = input->read_character();
+    report_a_miss();
+    return value;
+}
 
 std::size_t integer_sequence_bytes(int count) noexcept {
     const auto elements = static_cast<std::size_t>(count);
@@ -124,10 +153,14 @@ char* obtain_characters(int count) noexcept {
     return static_cast<char*>(obtain(character_sequence_bytes(count), count, "character"));
 }
 
-void read_integers(int* sequence, int count) noexcept { input->read_integers(sequence, count); }
+void read_integers(int* sequence, int count) noexcept {
+    input->read_integers(sequence, count);
+    report_a_miss();
+}
 
 void read_characters(char* sequence, int count) noexcept {
     input->read_characters(sequence, count);
+    report_a_miss();
 }
 
 void release(void* block) noexcept {

@@ -57,17 +57,31 @@ bool TokenReader::skip_white_space() noexcept {
 
 int TokenReader::end_of_input() noexcept {
     ended_ = true;
+    missed_ = true;
     return 0;
+}
+
+int TokenReader::not_a_number(char sign) noexcept {
+    unconverted_size_ = 0;
+    if (sign != '\0') unconverted_[unconverted_size_++] = sign;
+    for (std::size_t at = position_;
+         at < length_ && !is_white_space(buffer_[at]) && unconverted_size_ < unconverted_limit;
+         ++at) {
+        unconverted_[unconverted_size_++] = buffer_[at];
+    }
+    return end_of_input();
 }
 
 int TokenReader::read_integer() noexcept {
     if (ended_ || !skip_white_space()) return end_of_input();
-    const bool negative = buffer_[position_] == '-';
-    if (negative || buffer_[position_] == '+') {
+    const char sign = buffer_[position_];
+    const bool negative = sign == '-';
+    const bool has_sign = negative || sign == '+';
+    if (has_sign) {
         ++position_;
-        if (!has_byte()) return end_of_input();
+        if (!has_byte()) return not_a_number(sign);
     }
-    if (!is_digit(buffer_[position_])) return end_of_input();
+    if (!is_digit(buffer_[position_])) return not_a_number(has_sign ? sign : '\0');
 
     // Digits past the magnitude limit are consumed all the same.
     std::uint64_t magnitude = 0;
@@ -102,6 +116,7 @@ void TokenReader::read_sequence(Element* sequence, int count, FastPath fast_path
         index += end.stored;
         if (index < total) sequence[index++] = (this->*plain_path)();
     }
+    if (index < total) missed_ = true;  // the input ended right after a token
 }
 
 void TokenReader::read_integers(int* sequence, int count) noexcept {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "console/fast_paths.h"
 #include "console/system_calls.h"
@@ -19,7 +20,8 @@ namespace console {
 //   the int range saturates at its nearer end; all of its digits are consumed.
 // - When input ends before a token, or an integer token has no digit after its sign, the value
 //   read is 0 (for a character, the byte 0) and input counts as ended from then on: every
-//   later read gives 0 at once and reads nothing. The byte that is not a digit stays unread.
+//   later read gives 0 at once and reads nothing. The byte that is not a digit stays unread,
+//   and unconverted() holds the token.
 // - A read that fails (other than EINTR, or EAGAIN on a non-blocking descriptor, which is
 //   waited out) ends the input as well, error() holds its errno, and on_failure, when given,
 //   is called at once: a program ends its run there, before the value could be used.
@@ -41,6 +43,13 @@ class TokenReader {
     void read_characters(char* sequence, int count) noexcept;
 
     bool ended() const noexcept { return ended_; }
+    // Whether a value has been given as 0 for want of a token: the input had ended, or the
+    // token was not a number. Input that ends right after the last token read is no miss.
+    bool missed() const noexcept { return missed_; }
+    // Where input counts as ended at an integer token with no digit: the token, as far as it
+    // was read and at most unconverted_limit bytes of it. Empty where the input itself ended.
+    std::string_view unconverted() const noexcept { return {unconverted_, unconverted_size_}; }
+    static constexpr std::size_t unconverted_limit = 32;
     // The errno of the read that failed, or 0.
     int error() const noexcept { return error_; }
     // Bytes read from the descriptor that no token has used yet.
@@ -59,6 +68,9 @@ class TokenReader {
     bool refill() noexcept;
     bool skip_white_space() noexcept;
     int end_of_input() noexcept;
+    // Ends the input at a token that is not a number, which begins with sign (or 0 for none)
+    // and goes on from the next unread byte.
+    int not_a_number(char sign) noexcept;
     // Fills a sequence by turns from a fast path and, for the token it leaves, the plain one.
     template <typename Element, typename FastPath>
     void read_sequence(Element* sequence, int count, FastPath fast_path,
@@ -70,9 +82,12 @@ class TokenReader {
     SystemCalls calls_;
     const FastPaths& fast_paths_;
     bool ended_ = false;
+    bool missed_ = false;
     int error_ = 0;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
+    char unconverted_[unconverted_limit];
+    std::size_t unconverted_size_ = 0;
     // One byte more than a block: the byte after the data is always 0, a non-digit and
     // non-blank that stops the scanning loops without a bounds check of their own.
     char buffer_[block_size + 1];

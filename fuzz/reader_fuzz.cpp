@@ -30,11 +30,13 @@ class Reference {
     explicit Reference(const std::string& text) : text_(text) {}
 
     int integer() {
-        if (ended_ || !skip_white_space()) return 0;
+        if (ended_ || !skip_white_space()) return miss();
         bool negative = false;
         if (text_[at_] == '+' || text_[at_] == '-') negative = text_[at_++] == '-';
-        if (at_ == text_.size()) return end(true);
-        if (!is_digit(text_[at_])) return end(false);
+        if (at_ == text_.size() || !is_digit(text_[at_])) {
+            end(at_ == text_.size());
+            return miss();
+        }
         std::int64_t magnitude = 0;
         for (; at_ < text_.size() && is_digit(text_[at_]); ++at_) {
             magnitude = std::min<std::int64_t>(magnitude * 10 + (text_[at_] - '0'), 1LL << 40);
@@ -47,11 +49,18 @@ class Reference {
     }
 
     char character() {
-        if (ended_ || !skip_white_space()) return '\0';
+        if (ended_ || !skip_white_space()) return static_cast<char>(miss());
         return text_[at_++];
     }
 
     bool ended() const { return ended_; }
+    // Whether a value was given as 0 for want of a token; a whole sequence that the input cuts
+    // short counts as well.
+    bool missed() const { return missed_; }
+    int miss() {
+        missed_ = true;
+        return 0;
+    }
     // Whether the reader had to look beyond the last byte: where a failed read would show.
     bool looked_past_the_end() const { return looked_past_the_end_; }
     std::size_t used() const { return at_; }
@@ -78,6 +87,7 @@ class Reference {
     const std::string& text_;
     std::size_t at_ = 0;
     bool ended_ = false;
+    bool missed_ = false;
     bool looked_past_the_end_ = false;
 };
 
@@ -86,8 +96,8 @@ class Reference {
 // the end of input keep what they held.
 template <typename Sequence, typename Whole, typename One, typename Expected>
 void check_sequence(int count, bool whole, typename Sequence::value_type fill,
-                    const console::TokenReader& reader, const Reference& reference,
-                    Whole read_whole, One read_one, Expected read_expected) {
+                    const console::TokenReader& reader, Reference& reference, Whole read_whole,
+                    One read_one, Expected read_expected) {
     Sequence read(static_cast<std::size_t>(std::max(count, 0)), fill);
     Sequence expected = read;
     if (whole) {
@@ -96,8 +106,10 @@ void check_sequence(int count, bool whole, typename Sequence::value_type fill,
         for (int index = 0; index < count && !reader.ended(); ++index)
             read[static_cast<std::size_t>(index)] = read_one();
     }
-    for (int index = 0; index < count && !reference.ended(); ++index)
+    int index = 0;
+    for (; index < count && !reference.ended(); ++index)
         expected[static_cast<std::size_t>(index)] = read_expected();
+    if (whole && index < count) reference.miss();
     check(read == expected, "sequence");
 }
 
@@ -177,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 [&] { return reader->read_character(); }, [&] { return reference.character(); });
         }
         check(reader->ended() == reference.ended(), "end of input");
+        check(reader->missed() == reference.missed(), "missed token");
         check(input.delivered() - reader->unused() == reference.used(), "bytes used");
         check(reader->error() == (fails_at_end && reference.looked_past_the_end() ? EIO : 0),
               "failed read");

@@ -43,13 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"CountWithSignAndZeros", "abcdl+003", run_of("left", "3", "dabc")},
         DialogueCase{"CountSaturates", "abcdr-99999999999", run_of("right", "-2147483648", "abcd")},
         DialogueCase{"EqualCharacters", "aabbL1", run_of("left", "1", "abba")},
-        DialogueCase{"DirectionAsWordRight", "abcd\nRight\n", run_of("right", "0", "abcd")},
-        DialogueCase{"DirectionAsWordLeft", "abcdLeft 3\n", run_of("left", "0", "abcd")},
+        DialogueCase{
+            "DirectionAsWordRight", "abcd\nRight\n", run_of("right", "0", "abcd"),
+            "charrotate: \"ight\" is not a number; it and every later answer count as 0\n"},
+        DialogueCase{"DirectionAsWordLeft", "abcdLeft 3\n", run_of("left", "0", "abcd"),
+                     "charrotate: \"eft\" is not a number; it and every later answer count as 0\n"},
         DialogueCase{"DirectionAsWordUp", "abcd up 2\n", refused},
-        DialogueCase{"InputEndsBeforeTheCount", "abcdL", run_of("left", "0", "abcd")},
-        DialogueCase{"InputEndsBeforeTheDirection", "abcd", refused},
-        DialogueCase{"InputEndsAmongTheCells", "ab", refused},
-        DialogueCase{"NoInputAtAll", "", refused}),
+        DialogueCase{"InputEndsBeforeTheCount", "abcdL", run_of("left", "0", "abcd"),
+                     "charrotate: the input ended; every later answer counts as 0\n"},
+        DialogueCase{"InputEndsBeforeTheDirection", "abcd", refused,
+                     "charrotate: the input ended; every later answer counts as 0\n"},
+        DialogueCase{"InputEndsAmongTheCells", "ab", refused,
+                     "charrotate: the input ended; every later answer counts as 0\n"},
+        DialogueCase{"NoInputAtAll", "", refused,
+                     "charrotate: the input ended; every later answer counts as 0\n"}),
     CaseName());
 
 TEST(Charrotate, OnTerminal) {

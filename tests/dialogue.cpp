@@ -196,7 +196,7 @@ void PrintTo(const DialogueCase& dialogue, std::ostream* out) { *out << dialogue
 void expect_piped_dialogue(const std::string& program, const DialogueCase& dialogue) {
     const Outcome outcome = run_program(program, dialogue.input);
     EXPECT_EQ(outcome.output, dialogue.output);
-    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.errors, dialogue.errors);
     EXPECT_EQ(outcome.status, 0);
 }
 

@@ -107,11 +107,14 @@ struct DialogueCase {
     const char* name;
     std::string input;
     std::string output;
+    // What standard error holds: where an answer is missing or not a number, the one line
+    // that says so.
+    std::string errors = "";
 };
 void PrintTo(const DialogueCase& dialogue, std::ostream* out);
 
-// The program, given the case's input through a pipe, writes exactly the case's output,
-// nothing on standard error, and ends with exit status 0.
+// The program, given the case's input through a pipe, writes exactly the case's output and
+// errors, and ends with exit status 0.
 void expect_piped_dialogue(const std::string& program, const DialogueCase& dialogue);
 
 // The program, in an address space of 200 MiB, writes output, then says on standard error that

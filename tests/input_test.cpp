@@ -55,6 +55,52 @@ INSTANTIATE_TEST_SUITE_P(
                     "5",
                     {0}}));
 
+// Whether a value was given as 0 for want of a token, and the token that was not a number.
+struct MissCase {
+    const char* name;
+    std::vector<std::string> pieces;
+    int count;      // integers read
+    bool sequence;  // as one sequence, or one at a time
+    bool missed;
+    std::string unconverted;
+};
+
+class Misses : public ::testing::TestWithParam<MissCase> {};
+
+TEST_P(Misses, AreToldWithTheTokenThatIsNoNumber) {
+    auto input = ScriptedDescriptor::in_pieces(GetParam().pieces);
+    console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
+    std::vector<int> values(static_cast<std::size_t>(GetParam().count));
+    if (GetParam().sequence) {
+        reader.read_integers(values.data(), GetParam().count);
+    } else {
+        values = read_integers(reader, GetParam().count);
+    }
+    EXPECT_EQ(reader.missed(), GetParam().missed);
+    EXPECT_EQ(reader.unconverted(), GetParam().unconverted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, Misses,
+    ::testing::Values(
+        // Input that ends right after the last token is no miss, one at a time or in a sequence.
+        MissCase{"EndsAfterTheLastToken", {"3 4"}, 2, false, false, ""},
+        MissCase{"SequenceEndsAfterItsLastToken", {"3 4"}, 2, true, false, ""},
+        MissCase{"EndsBeforeAToken", {"3"}, 2, false, true, ""},
+        MissCase{"SequenceCutShort", {"3"}, 2, true, true, ""},
+        MissCase{"NotANumber", {"3 $5 7"}, 3, false, true, "$5"},
+        MissCase{"NotANumberInASequence", {"1 2 abc 4"}, 4, true, true, "abc"},
+        MissCase{"SignAlone", {"3 - 7"}, 2, false, true, "-"},
+        MissCase{"SignAtTheEnd", {"3 +"}, 2, false, true, "+"},
+        MissCase{"SignThenTheNextRead", {"3 -", "x7 8"}, 3, false, true, "-x7"},
+        MissCase{"LongTokenCut",
+                 {"1 " + std::string(40, 'z')},
+                 2,
+                 false,
+                 true,
+                 std::string(console::TokenReader::unconverted_limit, 'z')}),
+    CaseName());
+
 TEST(Console, IntegerSplitAcrossReads) {
     auto input = ScriptedDescriptor::in_pieces({"  1", "23", "4 -", "5 +", "", "6"});
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());

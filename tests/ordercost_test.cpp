@@ -33,9 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"ShortfallWraps", "1 1 -1 2147483647", results("-2147483648 ", "-2147483648")},
         DialogueCase{"SumWraps", "2 1 1 0 0 2147483647 1", results("2147483647 1 ", "-2147483648")},
         // What input leaves out reads as 0: required 7 and 0 against available 3 and 0.
-        DialogueCase{"InputEndsInsideRequired", "2 5 2 3 0 7", results("4 0 ", "20")},
-        DialogueCase{"InputEndsInsidePrices", "2 5", results("0 0 ", "0")},
-        DialogueCase{"NoInputAtAll", "", results("", "0")}),
+        DialogueCase{"InputEndsInsideRequired", "2 5 2 3 0 7", results("4 0 ", "20"),
+                     "ordercost: the input ended; every later answer counts as 0\n"},
+        DialogueCase{"InputEndsInsidePrices", "2 5", results("0 0 ", "0"),
+                     "ordercost: the input ended; every later answer counts as 0\n"},
+        DialogueCase{"NoInputAtAll", "", results("", "0"),
+                     "ordercost: the input ended; every later answer counts as 0\n"}),
     CaseName());
 
 TEST(Ordercost, OnTerminal) {

@@ -50,9 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    not_palindrome},
                       DialogueCase{"TwoByteLetterMirrored", "4 \xc3\xa9\xa9\xc3", palindrome},
                       // The positions that input leaves out hold the byte 0.
-                      DialogueCase{"InputEndsInsideTheSequence", "3 a", not_palindrome},
-                      DialogueCase{"CutShortMirrorOfZeros", "3 \0"s, palindrome},
-                      DialogueCase{"NoInputAtAll", "", palindrome},
+                      DialogueCase{"InputEndsInsideTheSequence", "3 a", not_palindrome,
+                                   "palindrome: the input ended; every later answer counts as 0\n"},
+                      DialogueCase{"CutShortMirrorOfZeros", "3 \0"s, palindrome,
+                                   "palindrome: the input ended; every later answer counts as 0\n"},
+                      DialogueCase{"NoInputAtAll", "", palindrome,
+                                   "palindrome: the input ended; every later answer counts as 0\n"},
                       DialogueCase{"LongSequence", long_sequence("  "), palindrome},
                       DialogueCase{"LongSequenceShiftedByOne", long_sequence("x"), not_palindrome}),
     CaseName());

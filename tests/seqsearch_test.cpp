@@ -44,22 +44,26 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"AllOnOneLine", "4 1 2 3 4 2 2 3\n", found_at(1)},
         DialogueCase{"TokensAfterBLeftUnread", "3 1 2 3 1 3 x 9 9 9", found_at(2)},
         // What input leaves out reads as 0: A is 5 0 0 and B empty, then A 4 0 0 and B 0 0.
-        DialogueCase{"InputEndsInsideA", "3 5", found_at(0)},
-        DialogueCase{"InputEndsInsideB", "3 4 0 0 2 0", found_at(1)},
-        DialogueCase{"NoInputAtAll", "", found_at(0)}),
+        DialogueCase{"InputEndsInsideA", "3 5", found_at(0),
+                     "seqsearch: the input ended; every later answer counts as 0\n"},
+        DialogueCase{"InputEndsInsideB", "3 4 0 0 2 0", found_at(1),
+                     "seqsearch: the input ended; every later answer counts as 0\n"},
+        DialogueCase{"NoInputAtAll", "", found_at(0),
+                     "seqsearch: the input ended; every later answer counts as 0\n"}),
     CaseName());
 
 // Where the block fits, it is never touched and reading stops at the end of input: quick and
 // small. Where it does not, the run says so.
 TEST(Seqsearch, HugeCountsWithNothingBehindThem) {
-    expect_dialogue_if_the_block_fits(program, {"", "1000000000\n", found_at(0)}, 1000000000,
+    const std::string ended = "seqsearch: the input ended; every later answer counts as 0\n";
+    expect_dialogue_if_the_block_fits(program, {"", "1000000000\n", found_at(0), ended}, 1000000000,
                                       "Enter Size of A: ", "1000000000 integers");
     // a_size - b_size is below or above the int range, and must not wrap around.
     expect_dialogue_if_the_block_fits(
-        program, {"", "-2147483648 2147483647", not_found}, INT_MAX,
+        program, {"", "-2147483648 2147483647", not_found, ended}, INT_MAX,
         "Enter Size of A: Enter A: Enter Size of B: ", "2147483647 integers");
-    expect_dialogue_if_the_block_fits(program, {"", "2147483647 -2147483648", found_at(0)}, INT_MAX,
-                                      "Enter Size of A: ", "2147483647 integers");
+    expect_dialogue_if_the_block_fits(program, {"", "2147483647 -2147483648", found_at(0), ended},
+                                      INT_MAX, "Enter Size of A: ", "2147483647 integers");
 }
 
 TEST(Seqsearch, OnTerminal) {

@@ -155,12 +155,15 @@ TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
     // Windows has no SIGPIPE: the write fails, whatever the disposition.
     const int error =
         GetParam().error != 0 || !is_windows_program(program) ? GetParam().error : EPIPE;
+    // The columns were never given: that is said first.
+    const std::string missed = "ordercost: the input ended; every later answer counts as 0\n";
+    ASSERT_TRUE(outcome.errors.starts_with(missed)) << outcome.errors;
+    const std::string failure = outcome.errors.substr(missed.size());
     if (error == 0) {
-        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(failure, "");
         EXPECT_EQ(outcome.status, 128 + (options.output == Output::file ? SIGXFSZ : SIGPIPE));
     } else {
-        EXPECT_TRUE(
-            failure_reported(outcome.errors, program, "cannot write standard output", error));
+        EXPECT_TRUE(failure_reported(failure, program, "cannot write standard output", error));
         EXPECT_EQ(outcome.status, 1);
     }
     // Formatting the whole line takes some 17 s natively.
