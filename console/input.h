@@ -14,14 +14,14 @@ namespace console {
 // read, so a terminal that delivers one line at a time is never asked for more than the token
 // in hand needs.
 //
-// Input rules:
-// - White space is the C locale's six bytes: blank, \t, \n, \v, \f and \r.
-// - An integer token is an optional + or - and one or more decimal digits. A number outside
-//   the int range saturates at its nearer end; all of its digits are consumed.
-// - When input ends before a token, or an integer token has no digit after its sign, the value
-//   read is 0 (for a character, the byte 0) and input counts as ended from then on: every
-//   later read gives 0 at once and reads nothing. The byte that is not a digit stays unread,
-//   and unconverted() holds the token.
+// It reads by the input rules of the manual page console-programs(7), which the pages, the
+// README and the fast paths share. In the reader's terms:
+// - White space is the C locale's six bytes; a number outside the int range saturates at its
+//   nearer end, all of its digits consumed.
+// - A value missing at the end of input, or an integer token with no digit after its sign,
+//   reads as 0, and input counts as ended from then on: every later read gives 0 at once and
+//   reads nothing. The byte that is not a digit stays unread; missed() and unconverted() say
+//   what happened.
 // - A read that fails (other than EINTR, or EAGAIN on a non-blocking descriptor, which is
 //   waited out) ends the input as well, error() holds its errno, and on_failure, when given,
 //   is called at once: a program ends its run there, before the value could be used.
