@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "console/fast_paths.h"
+#include "console/fast_paths/fast_paths.h"
 
 namespace {
 

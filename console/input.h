@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/fast_paths.h"
+#include "console/fast_paths/fast_paths.h"
 #include "console/system_calls.h"
 
 namespace console {

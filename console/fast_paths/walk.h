@@ -1,49 +1,55 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The vector fast paths, written once over the steps of an instruction set. Each instruction
-// set's file defines VECTOR_STEP (the attributes under which its steps and this walk are
-// compiled for it, and inlined into its paths), includes this header, and instantiates the
-// walk with a struct of its steps:
+// The walks of the fast paths, written once over a set of steps. Each set of paths defines
+// PATH_STEP (the attributes under which its steps and these walks are compiled for it, and
+// inlined into its paths), includes this header, and instantiates the walks with a struct of
+// its steps. The character walk takes
+//
+//   static constexpr std::size_t block;
+//       how many bytes a step takes: 8 for the portable steps, 64 for the vector ones;
+//   static bool store_if_no_white_space(const char* from, char* to);
+//       stores the block from from at to, unless one of its bytes is white space;
+//
+// and the integer walk, which only vector steps have, takes
 //
 //   static WindowMasks classify_window(const char* window);
 //       the white space, the digits, the signs and the minus signs among 64 bytes, one bit a
 //       byte, byte i at bit i;
 //   static std::uint64_t digits_magnitude(const char* first, std::size_t digits);
-//       the number that digits (1 to 16) decimal digits from first spell; it loads 16 bytes;
-//   static bool store_if_no_white_space(const char* from, char* to);
-//       stores the 64 bytes from from at to, unless one of them is white space.
+//       the number that digits (1 to 16) decimal digits from first spell; it loads 16 bytes.
 //
 // A window of 64 bytes is classified into bit masks, from which the start and the end of
 // every token in it follow without a branch per byte, and each token's digits are converted
 // from one load; the tokens of a window do not wait for each other.
 
-#ifndef VECTOR_STEP
-#error "VECTOR_STEP must be defined by the instruction set's file"
+#ifndef PATH_STEP
+#error "PATH_STEP must be defined by the file of the steps"
 #endif
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
-#include "console/fast_paths.h"
+#include "console/fast_paths/fast_paths.h"
 #include "console/token_rules.h"
 
 namespace console {
 
-// For each count of digits from 1 to 16, the byte shuffle (x86's pshufb, NEON's tbl) that
-// moves that many digits to the end of 16 bytes and puts zeros before them: both give a zero
-// for the index 0x80.
+// For each count of digits from 1 to 16, at lanes[digits - 1], the byte shuffle (x86's pshufb,
+// NEON's tbl) that moves that many digits to the end of 16 bytes and puts zeros before them:
+// both give a zero for the index 0x80.
 struct DigitAlignment {
-    alignas(16) std::uint8_t lanes[17][16];
+    alignas(16) std::uint8_t lanes[16][16];
     constexpr DigitAlignment() : lanes{} {
-        for (int digits = 0; digits <= 16; ++digits) {
+        for (int digits = 1; digits <= 16; ++digits) {
             for (int lane = 0; lane < 16; ++lane) {
                 const int from = lane - (16 - digits);
-                lanes[digits][lane] = static_cast<std::uint8_t>(from < 0 ? 0x80 : from);
+                lanes[digits - 1][lane] = static_cast<std::uint8_t>(from < 0 ? 0x80 : from);
             }
         }
     }
+    const std::uint8_t* operator[](std::size_t digits) const { return lanes[digits - 1]; }
 };
 inline constexpr DigitAlignment digit_alignment;
 
@@ -62,14 +68,14 @@ inline std::uint64_t seventeenth_digits(std::uint64_t digit) {
 }
 
 template <typename Steps>
-VECTOR_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t length,
-                                                   std::size_t at, int* sequence,
-                                                   std::size_t count) {
+PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t length,
+                                                 std::size_t at, int* sequence, std::size_t count) {
     constexpr std::size_t window = 64, digit_load = 16;
     std::size_t stored = 0;
     while (stored < count) {
         while (is_white_space(data[at])) ++at;
-        // The window, and the digit load of a token that starts at its last byte.
+        // The window, and the digit load of the last token that ends in it, whose digits start
+        // at byte 62 at the latest: 80 bytes hold both, with two to spare.
         if (length - at < window + digit_load) break;
         const WindowMasks masks = Steps::classify_window(data + at);
         // A token starts where white space or the window's start is behind it, and ends at the
@@ -103,13 +109,12 @@ VECTOR_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t
     return {at, stored};
 }
 
-// Characters 64 at a time: a block without white space is stored whole, and one with some is
-// compacted byte by byte.
+// Characters a block at a time: a block without white space is stored whole, and one with
+// some is compacted byte by byte.
 template <typename Steps>
-VECTOR_STEP FastPathEnd copy_characters_by_block(const char* data, std::size_t length,
-                                                 std::size_t at, char* sequence,
-                                                 std::size_t count) {
-    constexpr std::size_t block = 64;
+PATH_STEP FastPathEnd copy_characters_by_block(const char* data, std::size_t length, std::size_t at,
+                                               char* sequence, std::size_t count) {
+    constexpr std::size_t block = Steps::block;
     std::size_t stored = 0;
     while (count - stored >= block && length - at >= block) {
         if (Steps::store_if_no_white_space(data + at, sequence + stored)) {

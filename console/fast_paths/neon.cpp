@@ -3,7 +3,7 @@
 // which is part of the base architecture: every arm64 processor runs them, with no check at
 // start-up.
 
-#include "console/fast_paths.h"
+#include "console/fast_paths/fast_paths.h"
 
 // Compiled only for a target of this instruction set.
 #if CONSOLE_NEON_PATHS
@@ -17,16 +17,18 @@
 // The steps read lanes of one width as lanes of another in the order of little-endian arm64.
 static_assert(std::endian::native == std::endian::little);
 
-#define VECTOR_STEP inline __attribute__((always_inline))
+#define PATH_STEP inline __attribute__((always_inline))
 
-#include "console/vector_walk.h"
+#include "console/fast_paths/walk.h"
 
 namespace console {
 
 namespace {
 
 struct NeonSteps {
-    static VECTOR_STEP uint8x16_t white_lanes(uint8x16_t bytes) {
+    static constexpr std::size_t block = 64;
+
+    static PATH_STEP uint8x16_t white_lanes(uint8x16_t bytes) {
         const uint8x16_t blank = vceqq_u8(bytes, vdupq_n_u8(' '));
         const uint8x16_t control = vcleq_u8(vsubq_u8(bytes, vdupq_n_u8('\t')), vdupq_n_u8(4));
         return vorrq_u8(blank, control);
@@ -35,13 +37,13 @@ struct NeonSteps {
     // NEON has no movemask. Each lane that holds 0xFF keeps the bit of its place within its
     // eight (1, 2, 4 ... 128), and pairwise additions gather the lanes: four 16-byte blocks of
     // one class come out as 16 lanes, each with the bits of four bytes.
-    static VECTOR_STEP uint8x16_t gather(const uint8x16_t (&blocks)[4]) {
+    static PATH_STEP uint8x16_t gather(const uint8x16_t (&blocks)[4]) {
         const uint8x16_t places = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
         return vpaddq_u8(vpaddq_u8(vandq_u8(blocks[0], places), vandq_u8(blocks[1], places)),
                          vpaddq_u8(vandq_u8(blocks[2], places), vandq_u8(blocks[3], places)));
     }
 
-    static VECTOR_STEP WindowMasks classify_window(const char* window) {
+    static PATH_STEP WindowMasks classify_window(const char* window) {
         const uint8x16x4_t bytes = vld1q_u8_x4(reinterpret_cast<const std::uint8_t*>(window));
         uint8x16_t white[4], digit[4], sign[4], minus[4];
 #pragma GCC unroll 4
@@ -63,10 +65,10 @@ struct NeonSteps {
     // four and eight digits at a time: a lane of twice the width holds the more significant
     // group in its low half, and one multiplication by 1 + 10^k * 2^half adds 10^k times it to
     // the high half, where the less significant group is; a shift then takes the high half.
-    static VECTOR_STEP std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
+    static PATH_STEP std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
         const uint8x16_t values =
             vsubq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(first)), vdupq_n_u8('0'));
-        const uint8x16_t aligned = vqtbl1q_u8(values, vld1q_u8(digit_alignment.lanes[digits]));
+        const uint8x16_t aligned = vqtbl1q_u8(values, vld1q_u8(digit_alignment[digits]));
         const uint16x8_t pairs =
             vshrq_n_u16(vmulq_n_u16(vreinterpretq_u16_u8(aligned), 1 + 10 * 256), 8);
         const uint32x4_t fours =
@@ -78,7 +80,7 @@ struct NeonSteps {
         return vgetq_lane_u64(eights, 0) * 100000000 + vgetq_lane_u64(eights, 1);
     }
 
-    static VECTOR_STEP bool store_if_no_white_space(const char* from, char* to) {
+    static PATH_STEP bool store_if_no_white_space(const char* from, char* to) {
         const uint8x16x4_t bytes = vld1q_u8_x4(reinterpret_cast<const std::uint8_t*>(from));
         const uint8x16_t white =
             vorrq_u8(vorrq_u8(white_lanes(bytes.val[0]), white_lanes(bytes.val[1])),

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The steps of the vector paths for amd64, sixteen bytes at a time with SSE4.1, which Intel's
-// processors have from Penryn (2008) on and AMD's from Bulldozer and Jaguar (2011 and 2013) on;
-// older ones, AMD's K10 and Bobcat among them, take the portable path. The walk over them is
+// The steps of the vector paths for amd64, sixteen bytes at a time with SSSE3 and SSE4.1, which
+// Intel's processors have from Penryn (2008) on and AMD's from Bulldozer and Jaguar (2011 and
+// 2013) on; older ones, AMD's K10 and Bobcat among them, take the portable path, and so does a
+// virtual machine whose processor lacks either. The walk over them is
 // inlined into a path for each instruction set and compiled there for it. The path named avx2
 // runs the very same 16-byte steps, in the VEX encoding that AVX2 processors have (three
 // operands, so fewer register copies) and with BMI2's bit instructions for the masks; it has
 // no 32-byte step.
 
-#include "console/fast_paths.h"
+#include "console/fast_paths/fast_paths.h"
 
 // Compiled only for a target of this instruction set.
 #if CONSOLE_X86_PATHS
@@ -17,37 +18,39 @@
 #include <cstddef>
 #include <cstdint>
 
-#define SSE41 __attribute__((target("sse4.1")))
+#define SSE41 __attribute__((target("ssse3,sse4.1")))
 #define AVX2 __attribute__((target("avx2,bmi,bmi2")))
-#define VECTOR_STEP SSE41 inline __attribute__((always_inline))
+#define PATH_STEP SSE41 inline __attribute__((always_inline))
 
-#include "console/vector_walk.h"
+#include "console/fast_paths/walk.h"
 
 namespace console {
 
 namespace {
 
 struct X86Steps {
-    static VECTOR_STEP __m128i load(const char* bytes) {
+    static constexpr std::size_t block = 64;
+
+    static PATH_STEP __m128i load(const char* bytes) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     }
 
-    static VECTOR_STEP std::uint64_t lanes_mask(__m128i lanes, int block) {
+    static PATH_STEP std::uint64_t lanes_mask(__m128i lanes, int block) {
         return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(lanes))} << (16 * block);
     }
 
     // Lanes of x between low and low + span, unsigned.
-    static VECTOR_STEP __m128i in_range(__m128i x, char low, char span) {
+    static PATH_STEP __m128i in_range(__m128i x, char low, char span) {
         const __m128i offset = _mm_sub_epi8(x, _mm_set1_epi8(low));
         return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
     }
 
-    static VECTOR_STEP __m128i white_lanes(__m128i bytes) {
+    static PATH_STEP __m128i white_lanes(__m128i bytes) {
         return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
                             in_range(bytes, '\t', '\r' - '\t'));
     }
 
-    static VECTOR_STEP WindowMasks classify_window(const char* window) {
+    static PATH_STEP WindowMasks classify_window(const char* window) {
         WindowMasks masks{};
 #pragma GCC unroll 4
         for (int block = 0; block < 4; ++block) {
@@ -64,11 +67,10 @@ struct X86Steps {
 
     // The shuffle puts the digits last, behind zeros, and multiply-adds join neighbouring
     // groups of digits, two, four and eight at a time.
-    static VECTOR_STEP std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
+    static PATH_STEP std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
         const __m128i values = _mm_sub_epi8(load(first), _mm_set1_epi8('0'));
         const __m128i aligned = _mm_shuffle_epi8(
-            values,
-            _mm_load_si128(reinterpret_cast<const __m128i*>(digit_alignment.lanes[digits])));
+            values, _mm_load_si128(reinterpret_cast<const __m128i*>(digit_alignment[digits])));
         const __m128i pairs = _mm_maddubs_epi16(
             aligned, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
         const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
@@ -78,7 +80,7 @@ struct X86Steps {
                static_cast<std::uint32_t>(_mm_extract_epi32(eights, 1));
     }
 
-    static VECTOR_STEP bool store_if_no_white_space(const char* from, char* to) {
+    static PATH_STEP bool store_if_no_white_space(const char* from, char* to) {
         __m128i bytes[4];
         __m128i white = _mm_setzero_si128();
         for (int block = 0; block < 4; ++block) {
@@ -113,15 +115,14 @@ AVX2 FastPathEnd copy_characters_avx2(const char* data, std::size_t length, std:
     return copy_characters_by_block<X86Steps>(data, length, at, sequence, count);
 }
 
-bool runs_sse41() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse4.1");
-}
+// Every instruction set that a path's code uses. The processor's features are those that
+// libgcc reads before any constructor runs; for AVX and AVX2 they count only where the
+// operating system saves the vector registers (XCR0), which libgcc checks too.
+bool runs_sse41() { return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1"); }
 
 bool runs_avx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("bmi2");
+    return runs_sse41() && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "console/fast_paths.h"
+// The portable paths, in C++ alone: every build has them, and every processor runs them.
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 
+#include "console/fast_paths/fast_paths.h"
 #include "console/token_rules.h"
+
+#define PATH_STEP inline
+#include "console/fast_paths/walk.h"
 
 namespace console {
 
@@ -98,50 +101,28 @@ FastPathEnd convert_integers_portable(const char* data, std::size_t length, std:
     return {at, stored};
 }
 
+// The steps of the character walk, eight bytes at a time.
+struct PortableSteps {
+    static constexpr std::size_t block = 8;
+
+    static bool store_if_no_white_space(const char* from, char* to) {
+        const std::uint64_t word = load_word(from);
+        if (white_space_bytes(word) != 0) return false;
+        std::memcpy(to, from, block);
+        return true;
+    }
+};
+
 FastPathEnd copy_characters_portable(const char* data, std::size_t length, std::size_t at,
                                      char* sequence, std::size_t count) {
-    std::size_t stored = 0;
-    while (count - stored >= 8 && length - at >= 8) {
-        if (white_space_bytes(load_word(data + at)) == 0) {
-            std::memcpy(sequence + stored, data + at, 8);
-            stored += 8;
-        } else {
-            stored += compact(data + at, 8, sequence + stored);
-        }
-        at += 8;
-    }
-    return {at, stored};
+    return copy_characters_by_block<PortableSteps>(data, length, at, sequence, count);
 }
 
 bool runs_everywhere() { return true; }
 
-constexpr FastPaths portable_fast_paths{"portable", convert_integers_portable,
-                                        copy_characters_portable, runs_everywhere};
-
 }  // namespace
 
-// The vector paths: each instruction set has a file of its own, which the build compiles for
-// the targets that have it, and a row here.
-extern const FastPaths sse41_fast_paths, avx2_fast_paths;  // fast_paths_x86.cpp
-extern const FastPaths neon_fast_paths;                    // fast_paths_neon.cpp
-
-const FastPaths* const all_fast_paths[] = {
-    &portable_fast_paths,
-#if CONSOLE_X86_PATHS
-    &sse41_fast_paths,
-    &avx2_fast_paths,
-#endif
-#if CONSOLE_NEON_PATHS
-    &neon_fast_paths,
-#endif
-};
-const std::size_t fast_path_count = std::size(all_fast_paths);
-
-const FastPaths& fastest_fast_paths() noexcept {
-    for (std::size_t index = fast_path_count; index-- > 1;) {
-        if (all_fast_paths[index]->runs_here()) return *all_fast_paths[index];
-    }
-    return *all_fast_paths[0];
-}
+extern const FastPaths portable_fast_paths{"portable", convert_integers_portable,
+                                           copy_characters_portable, runs_everywhere};
 
 }  // namespace console

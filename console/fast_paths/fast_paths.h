@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The fast paths of the sequence readers, and the contract that every one of them keeps with
+// the reader (console/input.cpp), which calls them only through this header.
+//
+// A path is handed the reader's buffer: data[0, length) holds the bytes read and not yet all
+// used, at is where the next token may start (white space may come first), and sequence has
+// room for count elements. It stores the tokens that stand wholly inside the data, from at on,
+// and returns where it stopped and how many elements it stored. The reader then reads one
+// token with its plain reader, which is where the rules of the input are written, and calls
+// the path again for the rest.
+//
+// - The byte after the data, data[length], is 0: neither white space nor a digit, so a scan
+//   stops there without a bounds check of its own. A path reads nothing past it.
+// - A path looks ahead of a token before it knows where the token ends: the portable path up
+//   to 17 bytes (a sign and 16 digits), the vector paths up to 80 (a window of 64 bytes and
+//   the 16-byte digit load of a token that starts at its last byte). Where fewer bytes are
+//   left than that, it stops: a token that touches the end of the data may go on in the next
+//   read, so only the plain reader, which reads on, may take it.
+// - It stops, too, at a token that the plain reader must take: an integer with no digit after
+//   its sign or a byte that no integer holds (which end the input), and one with more digits
+//   than the path converts at once (sixteen; fifteen for the portable path). It stops at the
+//   start of that token, with no element stored for it.
+// - It stops once count elements are stored; at then stands just past the last token.
+// - What it stores is exactly what the plain reader gives for the same tokens, and it stores
+//   nothing past the elements it counts.
+//
+// The tests and the reader fuzz target hold every path that the processor runs against the
+// plain reader, token by token.
+
+#include <cstddef>
+
+// The vector paths that this build has: those of the instruction sets that the compiler
+// targets, by its own macros, unless the build turns them off (VECTOR_PATHS=OFF).
+#if !defined(CONSOLE_NO_VECTOR_PATHS) && defined(__GNUC__) && defined(__x86_64__)
+#define CONSOLE_X86_PATHS 1
+#endif
+#if !defined(CONSOLE_NO_VECTOR_PATHS) && defined(__GNUC__) && defined(__aarch64__) && \
+    defined(__ARM_NEON) && !defined(__AARCH64EB__)
+#define CONSOLE_NEON_PATHS 1
+#endif
+
+namespace console {
+
+struct FastPathEnd {
+    std::size_t at;
+    std::size_t stored;
+};
+
+struct FastPaths {
+    const char* name;
+    FastPathEnd (*convert_integers)(const char* data, std::size_t length, std::size_t at,
+                                    int* sequence, std::size_t count);
+    FastPathEnd (*copy_characters)(const char* data, std::size_t length, std::size_t at,
+                                   char* sequence, std::size_t count);
+    // Whether this processor, and for its vector registers the operating system, has every
+    // instruction set that the paths use.
+    bool (*runs_here)();
+};
+
+// Every set of paths in this build, the portable one first (table.cpp).
+extern const FastPaths* const all_fast_paths[];
+extern const std::size_t fast_path_count;
+
+// The last set in the table that this processor runs. A reader asks once, when it is made: for
+// the programs, at the start of a run.
+const FastPaths& fastest_fast_paths() noexcept;
+
+}  // namespace console
