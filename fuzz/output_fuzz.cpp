@@ -16,7 +16,7 @@
 
 #include "console/output.h"
 #include "fuzz/check.h"
-#include "tests/scripted_descriptor.h"
+#include "testing/scripted_descriptor.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "console/input.h"
 #include "fuzz/check.h"
 #include "fuzz/replay.h"
-#include "tests/scripted_descriptor.h"
+#include "testing/scripted_descriptor.h"
 
 namespace {
 

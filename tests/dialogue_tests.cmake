@@ -8,11 +8,11 @@ target_link_libraries(dialogue PUBLIC GTest::gtest util)
 # Where the harness finds the programs unless DIALOGUE_PROGRAMS names another folder.
 target_compile_definitions(dialogue PRIVATE BUILT_PROGRAMS="$<TARGET_FILE_DIR:charrotate>")
 
-# all_programs.h gathers the sample that each program's folder holds, from the list of programs.
+# all_programs.h gathers the sample of each program in tests/samples/, from the list of programs.
 set(sample_includes)
 set(samples)
 foreach(program IN LISTS programs)
-  string(APPEND sample_includes "#include \"${program}/sample.h\"\n")
+  string(APPEND sample_includes "#include \"tests/samples/${program}.h\"\n")
   string(APPEND samples "${program}::sample, ")
 endforeach()
 configure_file(all_programs.h.in all_programs.h @ONLY)

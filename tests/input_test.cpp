@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "scripted_descriptor.h"
+#include "testing/scripted_descriptor.h"
 
 namespace {
 

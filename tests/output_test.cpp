@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "scripted_descriptor.h"
+#include "testing/scripted_descriptor.h"
 
 namespace {
 

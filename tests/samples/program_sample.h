@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string_view>
 
-// What the tests that run every program hold each of them to. Each program's folder has its
-// own, in sample.h; all_programs.h, which the build generates from its list of programs,
-// gathers them.
+// What the tests that run every program hold each of them to. Each program has its own, in
+// tests/samples/<program>.h; all_programs.h, which the build generates from its list of
+// programs, gathers them.
 struct ProgramSample {
     const char* name;
     std::string_view first_prompt;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "tests/program_sample.h"
+#include "tests/samples/program_sample.h"
 
 namespace charrotate {
 inline constexpr ProgramSample sample{

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+// What the unit tests and the fuzz targets share, apart from the product's folders.
+//
 // A file descriptor whose every call follows a script, for the console library's buffers in
 // the unit tests and the fuzz targets: it delivers or takes bytes in pieces, is interrupted,
 // is not ready, takes nothing or fails. Each descriptor keeps its own state; the calls find it
