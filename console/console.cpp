@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console/console.h"
 
-#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -30,8 +29,39 @@ void flush_before_waiting() { output->flush(); }
 [[noreturn]] void fail_to_read();
 std::optional<TokenReader> input;
 
-// No program holds more than four blocks at once (the four cells of charrotate).
-std::array<void*, 4> obtained{};
+// The blocks that the program holds, in the order obtained, so that a failure can release
+// them all before the run ends. The list is the library's own, from the C++ heap; it grows
+// with the blocks, and goes once the last is released.
+struct HeldBlocks {
+    void** blocks = nullptr;
+    std::size_t count = 0;
+    std::size_t room = 0;
+};
+HeldBlocks held;
+
+bool hold(void* block) {
+    if (held.count == held.room) {
+        const std::size_t room = held.room == 0 ? 8 : 2 * held.room;
+        void* const grown = std::realloc(held.blocks, room * sizeof(void*));
+        if (grown == nullptr) return false;
+        held.blocks = static_cast<void**>(grown);
+        held.room = room;
+    }
+    held.blocks[held.count++] = block;
+    return true;
+}
+
+void let_go(void* block) {
+    std::size_t index = 0;
+    while (index < held.count && held.blocks[index] != block) ++index;
+    if (index == held.count) return;
+    std::memmove(held.blocks + index, held.blocks + index + 1,
+                 (held.count - index - 1) * sizeof(void*));
+    if (--held.count == 0) {
+        std::free(held.blocks);
+        held = {};
+    }
+}
 
 void write_to_standard_error(std::string_view text) {
     while (!text.empty()) {
@@ -42,9 +72,10 @@ void write_to_standard_error(std::string_view text) {
 }
 
 void release_all() {
-    for (void*& block : obtained) {
+    while (held.count > 0) {
+        void* const block = held.blocks[0];
+        let_go(block);
         system.release(block);
-        block = nullptr;
     }
 }
 
@@ -96,18 +127,13 @@ void fail_to_read() { fail({"cannot read standard input: ", std::strerror(input-
 }
 
 void* obtain(std::size_t bytes, int count, std::string_view element) {
-    void* const block = system.allocate(bytes);
-    if (block == nullptr) {
-        if (count > 0) fail_to_obtain(count, element);
-        return nullptr;
+    void* block = system.allocate(bytes);
+    if (block != nullptr && !hold(block)) {
+        system.release(block);
+        block = nullptr;
     }
-    for (void*& slot : obtained) {
-        if (slot == nullptr) {
-            slot = block;
-            return block;
-        }
-    }
-    std::abort();  // more blocks than any program holds
+    if (block == nullptr && count > 0) fail_to_obtain(count, element);
+    return block;
 }
 
 }  // namespace
@@ -164,9 +190,7 @@ void read_characters(char* sequence, int count) noexcept {
 }
 
 void release(void* block) noexcept {
-    for (void*& slot : obtained) {
-        if (slot == block) slot = nullptr;
-    }
+    let_go(block);
     system.release(block);
 }
 

@@ -67,18 +67,18 @@ void report_blocks_held() {
     if (blocks_held != 0) std::fprintf(stderr, "%d blocks held at the exit\n", blocks_held);
 }
 
-// The cells of charrotate: the third is refused. The run ends there with the message and
-// status 1, and the blocks it held are released before the exit.
+// A hundred blocks are granted and the next is refused: the run ends there with the message
+// and status 1, and every block it held is released before the exit, however many there are.
 TEST(ConsoleDeathTest, RefusedBlockEndsTheRunAndReleasesTheOthers) {
     console::SystemCalls heap = console::platform_calls;
     heap.allocate = allocate_while_granted;
     heap.release = release_counted;
     EXPECT_EXIT(
         {
-            blocks_granted = 2;
+            blocks_granted = 100;
             std::atexit(report_blocks_held);
             console::start("charrotate", heap);
-            for (int cell = 0; cell < 4; ++cell) console::obtain_characters(1);
+            for (int cell = 0; cell <= 100; ++cell) console::obtain_characters(1);
         },
         ::testing::ExitedWithCode(1), "^charrotate: cannot obtain memory for 1 character\n$");
 }

@@ -48,9 +48,18 @@ std::string program_name(const std::string& program) {
     _exit(127);
 }
 
-int exit_status(pid_t child) {
+// Waits for the child to end: its exit status (or 128 plus the signal) and the processor time
+// it took, when asked for.
+int exit_status(pid_t child, double* processor_seconds = nullptr) {
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    if (processor_seconds != nullptr) {
+        const auto seconds = [](const timeval& time) {
+            return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+        };
+        *processor_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
@@ -341,7 +350,7 @@ Outcome run_program(const std::string& program, std::string_view input, RunOptio
                                    ? std::size_t{1} << 16
                                    : std::string::npos},
              input, outcome);
-    outcome.status = exit_status(child);
+    outcome.status = exit_status(child, &outcome.processor_seconds);
     if (input_file >= 0) {
         outcome.input_offset = lseek(input_file, 0, SEEK_CUR);
         close(input_file);

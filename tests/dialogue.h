@@ -25,6 +25,9 @@ struct Outcome {
     int status;          // the exit status, or 128 plus the signal that ended the program
     // With the input in a file: the offset of that open file after the run.
     long input_offset = -1;
+    // The processor time that the program (and its launcher) took, user and system, in
+    // seconds: unlike the time on the clock, it does not grow with the load of the machine.
+    double processor_seconds = 0;
 };
 
 // Where the program's standard input comes from.

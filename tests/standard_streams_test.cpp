@@ -7,7 +7,6 @@
 #include <signal.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -149,9 +148,7 @@ TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
     const char* const count =
         natively && machine_grants(integer_blocks(INT_MAX), 3) ? "2147483647" : "100000000";
     options.time_limit_seconds = 60;
-    const auto start = std::chrono::steady_clock::now();
     const Outcome outcome = run_program(program, count, options);
-    const auto took = std::chrono::steady_clock::now() - start;
     // Windows has no SIGPIPE: the write fails, whatever the disposition.
     const int error =
         GetParam().error != 0 || !is_windows_program(program) ? GetParam().error : EPIPE;
@@ -166,8 +163,8 @@ TEST_P(LongResultLine, EndsAtTheFirstFailedWrite) {
         EXPECT_TRUE(failure_reported(failure, program, "cannot write standard output", error));
         EXPECT_EQ(outcome.status, 1);
     }
-    // Formatting the whole line takes some 17 s natively.
-    EXPECT_LT(took, std::chrono::seconds(natively ? 5 : 30))
+    // Formatting the whole line takes some 17 s of processor time natively.
+    EXPECT_LT(outcome.processor_seconds, natively ? 5 : 30)
         << "the rest of the line was formatted all the same";
 }
 

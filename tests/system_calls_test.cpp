@@ -1,45 +1,62 @@
 // SPDX-License-Identifier: MIT
 #include "console/system_calls.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+#include "case_name.h"
 
 namespace {
 
-long voluntary_context_switches() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_nvcsw;
+// A poll that gives its answers in turn, each a result and the errno that goes with it, and
+// records the timeout that it is asked to wait for.
+std::vector<std::pair<int, int>> answers;
+std::vector<int> timeouts;
+
+int scripted_poll(int, console::Readiness, int timeout) {
+    timeouts.push_back(timeout);
+    const auto [result, error] = answers.front();
+    answers.erase(answers.begin());
+    errno = error;
+    return result;
 }
 
-// A program waiting on a silent non-blocking pipe sleeps until the pipe is ready: it neither
-// comes back early nor wakes again and again to look.
-TEST(Console, WaitUntilReadySleepsUntilTheDescriptorIsReady) {
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    fcntl(ends[0], F_SETFL, O_NONBLOCK);
-    std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        EXPECT_EQ(write(ends[1], "7", 1), 1);
-    });
-    const long switches_before = voluntary_context_switches();
-    EXPECT_TRUE(
-        console::wait_until_ready(console::platform_calls, ends[0], console::Readiness::readable));
-    const long switches = voluntary_context_switches() - switches_before;
-    pollfd watched{ends[0], POLLIN, 0};
-    EXPECT_EQ(poll(&watched, 1, 0), 1) << "came back before the pipe was ready";
-    // A wait that looked every millisecond would wake some 500 times; the emulator that runs
-    // a cross build's tests wakes it up to some 60 times of its own.
-    EXPECT_LE(switches, 150) << "woke again and again while it waited";
-    writer.join();
-    close(ends[0]);
-    close(ends[1]);
+struct WaitCase {
+    const char* name;
+    std::vector<std::pair<int, int>> answers;
+    bool ready;
+    int error;  // errno after a wait that failed
+};
+
+void PrintTo(const WaitCase& test, std::ostream* out) { *out << test.name; }
+
+class WaitUntilReady : public ::testing::TestWithParam<WaitCase> {};
+
+// The wait sleeps in poll with no time limit, rather than looking again and again; a signal
+// that interrupts it is waited out, and a poll that fails ends it.
+TEST_P(WaitUntilReady, WaitsWithoutLimitThroughSignals) {
+    answers = GetParam().answers;
+    timeouts.clear();
+    console::SystemCalls calls = console::platform_calls;
+    calls.poll = scripted_poll;
+    const bool ready = console::wait_until_ready(calls, 0, console::Readiness::readable);
+    const int error = errno;
+    EXPECT_EQ(ready, GetParam().ready);
+    if (!ready) {
+        EXPECT_EQ(error, GetParam().error);
+    }
+    EXPECT_EQ(timeouts, std::vector<int>(GetParam().answers.size(), -1));
+    EXPECT_TRUE(answers.empty()) << "the wait ended before poll said ready or failed";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, WaitUntilReady,
+    ::testing::Values(WaitCase{"ReadyAtOnce", {{1, 0}}, true, 0},
+                      WaitCase{"InterruptedTwice", {{-1, EINTR}, {-1, EINTR}, {1, 0}}, true, 0},
+                      WaitCase{"PollFails", {{-1, EINTR}, {-1, ENOMEM}}, false, ENOMEM}),
+    CaseName());
 
 }  // namespace
