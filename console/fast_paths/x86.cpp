@@ -116,8 +116,9 @@ AVX2 FastPathEnd copy_characters_avx2(const char* data, std::size_t length, std:
 }
 
 // Every instruction set that a path's code uses. The processor's features are those that
-// libgcc reads before any constructor runs; for AVX and AVX2 they count only where the
-// operating system saves the vector registers (XCR0), which libgcc checks too.
+// libgcc reads in a constructor of its own, which runs before the program's (the readers are
+// made later still, at the start of a run); AVX and AVX2 count only where the operating
+// system saves the vector registers (XCR0), which libgcc checks too.
 bool runs_sse41() { return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1"); }
 
 bool runs_avx2() {
