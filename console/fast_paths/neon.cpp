@@ -26,7 +26,7 @@ namespace console {
 namespace {
 
 struct NeonSteps {
-    static constexpr std::size_t block = 64;
+    static constexpr std::size_t block_bytes = 64;
 
     static PATH_STEP uint8x16_t white_lanes(uint8x16_t bytes) {
         const uint8x16_t blank = vceqq_u8(bytes, vdupq_n_u8(' '));

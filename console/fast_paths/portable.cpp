@@ -103,12 +103,12 @@ FastPathEnd convert_integers_portable(const char* data, std::size_t length, std:
 
 // The steps of the character walk, eight bytes at a time.
 struct PortableSteps {
-    static constexpr std::size_t block = 8;
+    static constexpr std::size_t block_bytes = 8;
 
     static bool store_if_no_white_space(const char* from, char* to) {
         const std::uint64_t word = load_word(from);
         if (white_space_bytes(word) != 0) return false;
-        std::memcpy(to, from, block);
+        std::memcpy(to, from, block_bytes);
         return true;
     }
 };

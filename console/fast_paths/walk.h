@@ -6,7 +6,7 @@
 // inlined into its paths), includes this header, and instantiates the walks with a struct of
 // its steps. The character walk takes
 //
-//   static constexpr std::size_t block;
+//   static constexpr std::size_t block_bytes;
 //       how many bytes a step takes: 8 for the portable steps, 64 for the vector ones;
 //   static bool store_if_no_white_space(const char* from, char* to);
 //       stores the block from from at to, unless one of its bytes is white space;
@@ -114,7 +114,7 @@ PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t l
 template <typename Steps>
 PATH_STEP FastPathEnd copy_characters_by_block(const char* data, std::size_t length, std::size_t at,
                                                char* sequence, std::size_t count) {
-    constexpr std::size_t block = Steps::block;
+    constexpr std::size_t block = Steps::block_bytes;
     std::size_t stored = 0;
     while (count - stored >= block && length - at >= block) {
         if (Steps::store_if_no_white_space(data + at, sequence + stored)) {

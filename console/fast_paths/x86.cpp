@@ -29,7 +29,7 @@ namespace console {
 namespace {
 
 struct X86Steps {
-    static constexpr std::size_t block = 64;
+    static constexpr std::size_t block_bytes = 64;
 
     static PATH_STEP __m128i load(const char* bytes) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
