@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
+
+#include "console/decimal.h"
 
 namespace console {
 
@@ -56,7 +57,7 @@ void OutputBuffer::write_character(char value) noexcept {
 char* OutputBuffer::append_integer(int value, std::size_t room) noexcept {
     make_room(room);
     char* const start = buffer_ + length_;
-    char* const end = std::to_chars(start, start + longest_integer, value).ptr;
+    char* const end = append_decimal(value, start);
     length_ = static_cast<std::size_t>(end - buffer_);
     return end;
 }
@@ -66,6 +67,22 @@ void OutputBuffer::write_integer(int value) noexcept { append_integer(value, lon
 void OutputBuffer::write_integer(int value, char after) noexcept {
     *append_integer(value, longest_integer + 1) = after;
     ++length_;
+}
+
+void OutputBuffer::write_integers(const int* values, std::size_t count, char after) noexcept {
+    constexpr std::size_t widest = longest_integer + 1;
+    while (count > 0) {
+        make_room(widest);
+        const std::size_t fit = std::min(count, (block_size - length_) / widest);
+        char* out = buffer_ + length_;
+        for (std::size_t index = 0; index < fit; ++index) {
+            out = append_decimal(values[index], out);
+            *out++ = after;
+        }
+        length_ = static_cast<std::size_t>(out - buffer_);
+        values += fit;
+        count -= fit;
+    }
 }
 
 }  // namespace console

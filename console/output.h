@@ -24,6 +24,8 @@ class OutputBuffer {
     void write_integer(int value) noexcept;
     // A number and the character after it (the blank of a list, say) in one step.
     void write_integer(int value, char after) noexcept;
+    // Each of count numbers with the character after it: a whole line of values at once.
+    void write_integers(const int* values, std::size_t count, char after) noexcept;
 
     // Hands everything collected so far to the descriptor; false once any write has failed.
     bool flush() noexcept;
@@ -34,6 +36,8 @@ class OutputBuffer {
     static constexpr std::size_t block_size = 1 << 16;
     // Room for the longest int, so that a number is never split across two blocks.
     static constexpr std::size_t longest_integer = 11;
+    // What a number's writing may store past it (console/decimal.h and the fast paths).
+    static constexpr std::size_t slack = 64;
 
     void fail(int error) noexcept;
     void make_room(std::size_t count) noexcept;
@@ -45,7 +49,7 @@ class OutputBuffer {
     SystemCalls calls_;
     int error_ = 0;
     std::size_t length_ = 0;
-    char buffer_[block_size];
+    char buffer_[block_size + slack];
 };
 
 }  // namespace console

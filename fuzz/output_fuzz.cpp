@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The output buffer against a string. The fuzz input gives a sequence of writes and flushes,
-// and what the descriptor does with each write call: take it whole or in part, be interrupted,
-// not be ready, or fail. What arrives must be what the string holds, up to a failure; the
-// failure is handed on once, as it happens; after it nothing more arrives and error() holds it.
+// The output buffer against a string. The fuzz input gives a sequence of writes (of text,
+// characters, integers and lines of integers) and flushes, and what the descriptor does with
+// each write call: take it whole or in part, be interrupted, not be ready, or fail. What arrives
+// must be what the string holds, up to a failure; the failure is handed on once, as it happens;
+// after it nothing more arrives and error() holds it.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::make_unique<console::OutputBuffer>(written.fd(), hand_on_failure, written.calls());
     std::string model;
     for (int operation = fuzz.ConsumeIntegralInRange(1, 40); operation > 0; --operation) {
-        switch (fuzz.ConsumeIntegralInRange(0, 5)) {
+        switch (fuzz.ConsumeIntegralInRange(0, 6)) {
             case 0: {
                 const std::string text = fuzz.ConsumeRandomLengthString(80);
                 output->write(text);
@@ -85,6 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const char after = fuzz.ConsumeIntegral<char>();
                 output->write_integer(value, after);
                 model += std::to_string(value) + after;
+                break;
+            }
+            case 5: {
+                // A line of values, long enough to run over several blocks.
+                std::vector<int> values(fuzz.ConsumeIntegralInRange<std::size_t>(0, 20000));
+                for (int& value : values) value = fuzz.ConsumeIntegral<int>();
+                const char after = fuzz.ConsumeIntegral<char>();
+                output->write_integers(values.data(), values.size(), after);
+                for (const int value : values) model += std::to_string(value) + after;
                 break;
             }
             default:

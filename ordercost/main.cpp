@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <cstdint>
 
 #include "console/console.h"
@@ -18,18 +19,29 @@ int main() {
     console::read_integers(required, num_items);
 
     // Shortfalls, costs and the total wrap around in 32 bits: worked out unsigned, where
-    // wrapping is defined, and read back as signed values.
+    // wrapping is defined, and read back as signed values. The line is written a stretch of
+    // items at a time, from the stretch's shortfalls.
     std::uint32_t total_cost = 0;
     console::write("\n");
     console::write("Remaining: ");
-    for (int item = 0; item < num_items; ++item) {
-        std::uint32_t shortfall = 0;
-        if (available[item] < required[item]) {
-            shortfall = static_cast<std::uint32_t>(required[item]) -
-                        static_cast<std::uint32_t>(available[item]);
-            total_cost += shortfall * static_cast<std::uint32_t>(unit_price[item]);
+    constexpr int stretch = 1024;
+    int shortfalls[stretch];
+    for (int done = 0; done < num_items;) {
+        const int items = std::min(stretch, num_items - done);
+        for (int item = 0; item < items; ++item) {
+            const int index = done + item;
+            // The difference is worked out for every item and kept only where the item is
+            // short, by a mask of all ones or none rather than a branch, which random columns
+            // would mispredict half the time.
+            const std::uint32_t short_by = static_cast<std::uint32_t>(required[index]) -
+                                           static_cast<std::uint32_t>(available[index]);
+            const std::uint32_t short_mask = 0u - (available[index] < required[index] ? 1u : 0u);
+            const std::uint32_t shortfall = short_by & short_mask;
+            total_cost += shortfall * static_cast<std::uint32_t>(unit_price[index]);
+            shortfalls[item] = static_cast<int>(shortfall);
         }
-        console::write_integer(static_cast<int>(shortfall), ' ');
+        console::write_integers(shortfalls, items, ' ');
+        done += items;
     }
     console::write("\n");
     console::write("Total Cost of order: ");

@@ -2,8 +2,31 @@
 #include "seqsearch/search.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
+
+// Four ints in a vector register: GCC's and Clang's vectors, which each target compiles to its
+// own instructions (SSE2 on amd64, NEON on arm64), or to plain ones where it has none.
+using Lanes = int __attribute__((vector_size(16)));
+
+// The first index from from up to to (excluded) at which a holds value, or to: sixteen
+// elements a step, four compares and an or, then the step that holds it element by element.
+std::int64_t first_equal(const int* a, std::int64_t from, std::int64_t to, int value) {
+    const Lanes wanted = Lanes{} + value;
+    for (; to - from >= 16; from += 16) {
+        Lanes lanes[4];
+        std::memcpy(lanes, a + from, sizeof lanes);
+        const Lanes hits = (lanes[0] == wanted) | (lanes[1] == wanted) | (lanes[2] == wanted) |
+                           (lanes[3] == wanted);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        if ((halves[0] | halves[1]) != 0) break;
+    }
+    while (from < to && a[from] != value) ++from;
+    return from;
+}
 
 // Naive comparisons allowed per element of a before the search changes to Two-Way.
 constexpr std::int64_t comparisons_per_element = 4;
@@ -86,6 +109,18 @@ int find_first(const int* a, int a_size, const int* b, int b_size, std::int64_t 
         if (budget < 0 && b_size > 0) {
             const std::int64_t found = two_way_search(a + start, a_size - start, b, b_size);
             return found < 0 ? -1 : static_cast<int>(start + found);
+        }
+        if (b_size > 0) {
+            // Each start whose element differs from b's first costs one comparison: a scan
+            // passes over them at once, as far as the budget reaches, and charges them all.
+            const std::int64_t scanned = std::min(last_start, start + budget) + 1;
+            const std::int64_t next = first_equal(a, start, scanned, b[0]);
+            budget -= next - start;
+            start = next;
+            if (start == scanned) {
+                --start;  // the loop goes on at scanned, where the budget has run out
+                continue;
+            }
         }
         int offset = 0;
         while (offset < b_size && b[offset] == a[start + offset]) ++offset;

@@ -18,7 +18,7 @@ namespace {
 // The processor's own word, asked apart from the library's way of asking.
 #if defined(__x86_64__)
 struct X86Features {
-    bool ssse3_and_sse41 = false, avx2_with_bmi = false;
+    bool ssse3_and_sse41 = false, avx2_with_bmi = false, avx512_with_vbmi2 = false;
 };
 
 X86Features x86_features() {
@@ -29,11 +29,16 @@ X86Features x86_features() {
     const bool avx = (ecx & bit_AVX) != 0 && (ecx & bit_OSXSAVE) != 0;
     unsigned saved_state = 0, high = 0;
     if (avx) __asm__("xgetbv" : "=a"(saved_state), "=d"(high) : "c"(0));
-    // The operating system saves the XMM and YMM registers.
-    const bool saved = (saved_state & 6) == 6;
+    // The operating system saves the XMM and YMM registers, and for AVX-512 the mask and ZMM
+    // registers too.
+    const bool saved = (saved_state & 0x06) == 0x06;
+    const bool zmm_saved = (saved_state & 0xE6) == 0xE6;
     if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return features;
     features.avx2_with_bmi = features.ssse3_and_sse41 && avx && saved && (ebx & bit_AVX2) != 0 &&
                              (ebx & bit_BMI) != 0 && (ebx & bit_BMI2) != 0;
+    features.avx512_with_vbmi2 = features.avx2_with_bmi && zmm_saved && (ebx & bit_AVX512F) != 0 &&
+                                 (ebx & bit_AVX512BW) != 0 && (ebx & bit_AVX512VL) != 0 &&
+                                 (ecx & bit_AVX512VBMI) != 0 && (ecx & bit_AVX512VBMI2) != 0;
     return features;
 }
 #endif
@@ -49,7 +54,7 @@ constexpr bool vector_paths_built =
 TEST(FastPaths, TheBuildHasThePathsOfItsTarget) {
     std::vector<std::string> expected{"portable"};
 #if defined(__x86_64__)
-    if (vector_paths_built) expected = {"portable", "sse41", "avx2"};
+    if (vector_paths_built) expected = {"portable", "sse41", "avx2", "avx512"};
 #elif defined(__aarch64__) && !defined(__AARCH64EB__)
     if (vector_paths_built) expected = {"portable", "neon"};
 #endif
@@ -64,7 +69,9 @@ TEST(FastPaths, TheFastestThatTheProcessorRunsIsChosen) {
     std::string expected = "portable";
 #if defined(__x86_64__)
     const X86Features features = x86_features();
-    if (vector_paths_built && features.avx2_with_bmi) {
+    if (vector_paths_built && features.avx512_with_vbmi2) {
+        expected = "avx512";
+    } else if (vector_paths_built && features.avx2_with_bmi) {
         expected = "avx2";
     } else if (vector_paths_built && features.ssse3_and_sse41) {
         expected = "sse41";

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "testing/scripted_descriptor.h"
 
@@ -64,6 +65,26 @@ TEST(Console, WritesTextCharactersAndIntegersInOrder) {
     output.write_integer(-7);
     EXPECT_TRUE(output.flush());
     EXPECT_EQ(captured.text(), std::string("Total: -2147483648 2147483647\0000-7", 33));
+}
+
+// A line of values in one call, over many blocks, with both ends of the range among them.
+TEST(Console, LineOfIntegersArrivesWhole) {
+    std::vector<int> values;
+    std::string expected;
+    for (int index = 0; index < 100000; ++index) {
+        const int value = index % 3 == 0   ? INT_MIN + index
+                          : index % 3 == 1 ? INT_MAX - index
+                                           : index;
+        values.push_back(value);
+        expected += std::to_string(value) + ' ';
+    }
+    Captured captured;
+    console::OutputBuffer output(captured.fd());
+    output.write("Remaining: ");
+    output.write_integers(values.data(), values.size(), ' ');
+    output.write_integers(values.data(), 0, ' ');
+    EXPECT_TRUE(output.flush());
+    EXPECT_EQ(captured.text(), "Remaining: " + expected);
 }
 
 TEST(Console, OutputLargerThanTheBufferArrivesWhole) {

@@ -107,6 +107,21 @@ TEST(Seqsearch, RandomSequencesOverTwoValues) {
     }
 }
 
+// Long stretches of A that hold no element equal to B's first, which a scan passes over at
+// once, with B after them at every place within and across the scan's steps of sixteen; the
+// budgets of expect_every_path_finds run out in the middle of such a stretch.
+TEST(Seqsearch, FirstElementOfBFarAhead) {
+    for (const int place : {0, 1, 15, 16, 17, 31, 32, 33, 500, 997}) {
+        SCOPED_TRACE("B at " + std::to_string(place));
+        Sequence a(1000, 7);
+        const Sequence b{4, 7, 4};
+        std::copy(b.begin(), b.end(), a.begin() + place);
+        a[999] = 4;  // a first element of B where B does not fit
+        expect_every_path_finds(a, 1000, b, 3, place);
+    }
+    expect_every_path_finds(Sequence(1000, 7), 1000, Sequence{4, 7, 4}, 3, -1);
+}
+
 TEST(Seqsearch, WorstCaseOfTheNaiveSearch) {
     // A of ones and b of ones ending in a two: each start matches all but b's last element.
     Sequence a(200000, 1), b(999, 1);

@@ -11,13 +11,13 @@ namespace console {
 // compiles to nothing unless the compiler targets its instruction set, and so do its rows.
 extern const FastPaths portable_fast_paths;                // portable.cpp
 extern const FastPaths sse41_fast_paths, avx2_fast_paths;  // x86.cpp
+extern const FastPaths avx512_fast_paths;                  // avx512.cpp
 extern const FastPaths neon_fast_paths;                    // neon.cpp
 
 const FastPaths* const all_fast_paths[] = {
     &portable_fast_paths,
 #if CONSOLE_X86_PATHS
-    &sse41_fast_paths,
-    &avx2_fast_paths,
+    &sse41_fast_paths,    &avx2_fast_paths, &avx512_fast_paths,
 #endif
 #if CONSOLE_NEON_PATHS
     &neon_fast_paths,

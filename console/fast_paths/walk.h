@@ -27,6 +27,7 @@
 #error "PATH_STEP must be defined by the file of the steps"
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +68,41 @@ inline std::uint64_t seventeenth_digits(std::uint64_t digit) {
     return run & (digit << 16);
 }
 
+// The tokens of a window, found from its masks.
+struct WindowTokens {
+    // The white space just after each token that ends in the window; one that runs past the
+    // window is left for the next window.
+    std::uint64_t ends;
+    // The first digit of each token (the byte after a sign), those after a sign, and those of
+    // the negative numbers.
+    std::uint64_t first_digits, after_signs, negative;
+    // The first byte whose token, and every later one, are the plain path's (64: none).
+    std::size_t first_stop;
+};
+
+PATH_STEP WindowTokens find_tokens(const WindowMasks& masks) {
+    // A token starts where white space or the window's start is behind it, and ends at the
+    // white space after it.
+    const std::uint64_t starts = ~masks.white & ((masks.white << 1) | 1);
+    const std::uint64_t signs = masks.sign & starts;
+    // The plain path's: a byte that is neither white space, nor a digit, nor a sign that starts
+    // a token; a sign without a digit after it; and a seventeenth digit.
+    const std::uint64_t stops = ~(masks.white | masks.digit | signs) |
+                                (signs & ~(masks.digit >> 1)) | seventeenth_digits(masks.digit);
+    return {.ends = masks.white & (~masks.white << 1),
+            .first_digits = (starts & ~signs) | (signs << 1),
+            .after_signs = signs << 1,
+            .negative = (masks.minus & starts) << 1,
+            .first_stop = static_cast<std::size_t>(std::countr_zero(stops))};
+}
+
+// Where a token stands: at its sign, if it has one.
+PATH_STEP std::size_t token_start(const WindowTokens& tokens, std::size_t first_digit) {
+    return first_digit - ((tokens.after_signs >> first_digit) & 1);
+}
+
+// The integer walk of steps that convert one token at a time: the tokens of a window do not
+// wait for each other.
 template <typename Steps>
 PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t length,
                                                  std::size_t at, int* sequence, std::size_t count) {
@@ -77,34 +113,58 @@ PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t l
         // The window, and the digit load of the last token that ends in it, whose digits start
         // at byte 62 at the latest: 80 bytes hold both, with two to spare.
         if (length - at < window + digit_load) break;
-        const WindowMasks masks = Steps::classify_window(data + at);
-        // A token starts where white space or the window's start is behind it, and ends at the
-        // white space after it; one that runs past the window is left for the next window.
-        const std::uint64_t starts = ~masks.white & ((masks.white << 1) | 1);
-        std::uint64_t ends = masks.white & (~masks.white << 1);
-        if (ends == 0) break;  // a token of 64 bytes or more: the plain path
-        const std::uint64_t signs = masks.sign & starts;
-        // Where each token's digits begin, and those of the negative numbers.
-        std::uint64_t first_digits = (starts & ~signs) | (signs << 1);
-        const std::uint64_t negative = (masks.minus & starts) << 1;
-        // The token around the first byte of these, and every later one, are the plain path's:
-        // a byte that is neither white space, nor a digit, nor a sign that starts a token; a
-        // sign without a digit after it; and a seventeenth digit.
-        const std::uint64_t stops = ~(masks.white | masks.digit | signs) |
-                                    (signs & ~(masks.digit >> 1)) | seventeenth_digits(masks.digit);
-        const auto first_stop = static_cast<std::size_t>(std::countr_zero(stops));
+        const WindowTokens tokens = find_tokens(Steps::classify_window(data + at));
+        if (tokens.ends == 0) break;  // a token of 64 bytes or more: the plain path
+        std::uint64_t ends = tokens.ends, first_digits = tokens.first_digits;
         std::size_t end = 0;
         for (; ends != 0 && stored < count; first_digits &= first_digits - 1, ends &= ends - 1) {
             const auto first_digit = static_cast<std::size_t>(std::countr_zero(first_digits));
             end = static_cast<std::size_t>(std::countr_zero(ends));
-            if (end > first_stop) {
-                return {at + first_digit - (((signs << 1) >> first_digit) & 1), stored};
-            }
+            if (end > tokens.first_stop) return {at + token_start(tokens, first_digit), stored};
             sequence[stored++] =
-                saturated(((negative >> first_digit) & 1) != 0,
+                saturated(((tokens.negative >> first_digit) & 1) != 0,
                           Steps::digits_magnitude(data + at + first_digit, end - first_digit));
         }
         at += end;
+    }
+    return {at, stored};
+}
+
+// The integer walk of steps that convert a batch of a window's tokens at once: the same
+// tokens as above, the same stops, in fewer steps. The steps give
+//
+//   static void convert_tokens(const char* window, const WindowTokens& tokens,
+//                              std::size_t taken, int* sequence);
+//       stores the values of the window's first taken tokens, all of which end before its
+//       first stop, at sequence;
+//   static std::size_t nth_bit(std::uint64_t mask, std::size_t n);
+//       where the n-th (from 0) set bit of mask stands.
+template <typename Steps>
+PATH_STEP FastPathEnd convert_integers_by_batch(const char* data, std::size_t length,
+                                                std::size_t at, int* sequence, std::size_t count) {
+    constexpr std::size_t window = 64, digit_load = 16;
+    std::size_t stored = 0;
+    while (stored < count) {
+        while (is_white_space(data[at])) ++at;
+        if (length - at < window + digit_load) break;  // the bound of the walk above
+        const WindowTokens tokens = find_tokens(Steps::classify_window(data + at));
+        if (tokens.ends == 0) break;
+        const std::uint64_t before_stop =
+            tokens.first_stop == window
+                ? tokens.ends
+                : tokens.ends & ((std::uint64_t{1} << tokens.first_stop) - 1);
+        const std::size_t taken =
+            std::min(static_cast<std::size_t>(std::popcount(before_stop)), count - stored);
+        Steps::convert_tokens(data + at, tokens, taken, sequence + stored);
+        stored += taken;
+        if (taken == static_cast<std::size_t>(std::popcount(tokens.ends))) {
+            at += static_cast<std::size_t>(std::bit_width(tokens.ends)) - 1;  // the last end
+        } else if (stored == count) {
+            return {at + Steps::nth_bit(tokens.ends, taken - 1), stored};
+        } else {
+            const std::size_t first_digit = Steps::nth_bit(tokens.first_digits, taken);
+            return {at + token_start(tokens, first_digit), stored};
+        }
     }
     return {at, stored};
 }
