@@ -101,20 +101,29 @@ PATH_STEP std::size_t token_start(const WindowTokens& tokens, std::size_t first_
     return first_digit - ((tokens.after_signs >> first_digit) & 1);
 }
 
+inline constexpr std::size_t window = 64, digit_load = 16;
+
+// The tokens of the window that starts at the next byte that is not white space, which at is
+// moved to. None (no end) where the data left holds no window and the digit load of the last
+// token that ends in it, whose digits start at byte 62 at the latest: 80 bytes hold both, with
+// two to spare; and none where a token of 64 bytes or more fills the window, for the plain
+// path.
+template <typename Steps>
+PATH_STEP WindowTokens next_window(const char* data, std::size_t length, std::size_t& at) {
+    while (is_white_space(data[at])) ++at;
+    if (length - at < window + digit_load) return {};
+    return find_tokens(Steps::classify_window(data + at));
+}
+
 // The integer walk of steps that convert one token at a time: the tokens of a window do not
 // wait for each other.
 template <typename Steps>
 PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t length,
                                                  std::size_t at, int* sequence, std::size_t count) {
-    constexpr std::size_t window = 64, digit_load = 16;
     std::size_t stored = 0;
     while (stored < count) {
-        while (is_white_space(data[at])) ++at;
-        // The window, and the digit load of the last token that ends in it, whose digits start
-        // at byte 62 at the latest: 80 bytes hold both, with two to spare.
-        if (length - at < window + digit_load) break;
-        const WindowTokens tokens = find_tokens(Steps::classify_window(data + at));
-        if (tokens.ends == 0) break;  // a token of 64 bytes or more: the plain path
+        const WindowTokens tokens = next_window<Steps>(data, length, at);
+        if (tokens.ends == 0) break;
         std::uint64_t ends = tokens.ends, first_digits = tokens.first_digits;
         std::size_t end = 0;
         for (; ends != 0 && stored < count; first_digits &= first_digits - 1, ends &= ends - 1) {
@@ -142,12 +151,9 @@ PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t l
 template <typename Steps>
 PATH_STEP FastPathEnd convert_integers_by_batch(const char* data, std::size_t length,
                                                 std::size_t at, int* sequence, std::size_t count) {
-    constexpr std::size_t window = 64, digit_load = 16;
     std::size_t stored = 0;
     while (stored < count) {
-        while (is_white_space(data[at])) ++at;
-        if (length - at < window + digit_load) break;  // the bound of the walk above
-        const WindowTokens tokens = find_tokens(Steps::classify_window(data + at));
+        const WindowTokens tokens = next_window<Steps>(data, length, at);
         if (tokens.ends == 0) break;
         const std::uint64_t before_stop =
             tokens.first_stop == window
