@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/decimal.h"
-
 namespace console {
 
 void OutputBuffer::fail(int error) noexcept {
@@ -74,12 +72,7 @@ void OutputBuffer::write_integers(const int* values, std::size_t count, char aft
     while (count > 0) {
         make_room(widest);
         const std::size_t fit = std::min(count, (block_size - length_) / widest);
-        char* out = buffer_ + length_;
-        for (std::size_t index = 0; index < fit; ++index) {
-            out = append_decimal(values[index], out);
-            *out++ = after;
-        }
-        length_ = static_cast<std::size_t>(out - buffer_);
+        length_ += fast_paths_.format_integers(values, fit, after, buffer_ + length_);
         values += fit;
         count -= fit;
     }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
+#include "console/decimal.h"
+#include "console/fast_paths/fast_paths.h"
 #include "console/system_calls.h"
 
 namespace console {
@@ -15,9 +18,11 @@ namespace console {
 // line if need be; without one, or if it returns, everything after is discarded.
 class OutputBuffer {
   public:
+    // fast_paths are those that write a line of integers.
     explicit OutputBuffer(int fd, void (*on_failure)() = nullptr,
-                          SystemCalls calls = platform_calls) noexcept
-        : fd_(fd), on_failure_(on_failure), calls_(calls) {}
+                          SystemCalls calls = platform_calls,
+                          const FastPaths& fast_paths = fastest_fast_paths()) noexcept
+        : fd_(fd), on_failure_(on_failure), calls_(calls), fast_paths_(fast_paths) {}
 
     void write(std::string_view text) noexcept;
     void write_character(char value) noexcept;
@@ -36,8 +41,8 @@ class OutputBuffer {
     static constexpr std::size_t block_size = 1 << 16;
     // Room for the longest int, so that a number is never split across two blocks.
     static constexpr std::size_t longest_integer = 11;
-    // What a number's writing may store past it (console/decimal.h and the fast paths).
-    static constexpr std::size_t slack = 64;
+    // What the writing of numbers may store past them.
+    static constexpr std::size_t slack = std::max(decimal_slack, format_slack);
 
     void fail(int error) noexcept;
     void make_room(std::size_t count) noexcept;
@@ -47,6 +52,7 @@ class OutputBuffer {
     int fd_;
     void (*on_failure_)();
     SystemCalls calls_;
+    const FastPaths& fast_paths_;
     int error_ = 0;
     std::size_t length_ = 0;
     char buffer_[block_size + slack];

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The output buffer against a string. The fuzz input gives a sequence of writes (of text,
 // characters, integers and lines of integers) and flushes, and what the descriptor does with
-// each write call: take it whole or in part, be interrupted, not be ready, or fail. What arrives
+// each write call: take it whole or in part, be interrupted, not be ready, or fail, and the
+// set of fast paths that writes the lines (any that the processor runs). What arrives
 // must be what the string holds, up to a failure; the failure is handed on once, as it happens;
 // after it nothing more arrives and error() holds it.
 
@@ -17,6 +18,7 @@
 
 #include "console/output.h"
 #include "fuzz/check.h"
+#include "fuzz/chosen_paths.h"
 #include "testing/scripted_descriptor.h"
 
 namespace {
@@ -50,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     failures_handed_on = 0;
 
     // On the heap, so that a byte stored past the buffer meets a red zone.
-    const auto output =
-        std::make_unique<console::OutputBuffer>(written.fd(), hand_on_failure, written.calls());
+    const auto output = std::make_unique<console::OutputBuffer>(
+        written.fd(), hand_on_failure, written.calls(), chosen_paths(fuzz));
     std::string model;
     for (int operation = fuzz.ConsumeIntegralInRange(1, 40); operation > 0; --operation) {
         switch (fuzz.ConsumeIntegralInRange(0, 6)) {

@@ -19,6 +19,7 @@
 
 #include "console/input.h"
 #include "fuzz/check.h"
+#include "fuzz/chosen_paths.h"
 #include "fuzz/replay.h"
 #include "testing/scripted_descriptor.h"
 
@@ -156,15 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fails_at_end ? ScriptedDescriptor::AtEnd::fails : ScriptedDescriptor::AtEnd::ends);
 
     // Any set of fast paths that this processor runs, unless the replay names one.
-    const console::FastPaths* paths = console::all_fast_paths[0];
-    for (std::size_t index =
-             fuzz.ConsumeIntegralInRange<std::size_t>(0, console::fast_path_count - 1);
-         index > 0; --index) {
-        if (console::all_fast_paths[index]->runs_here()) {
-            paths = console::all_fast_paths[index];
-            break;
-        }
-    }
+    const console::FastPaths* paths = &chosen_paths(fuzz);
     if (replayed_fast_paths != nullptr) paths = replayed_fast_paths;
     const auto reader =
         std::make_unique<console::TokenReader>(input.fd(), nullptr, nullptr, input.calls(), *paths);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "runnable_fast_paths.h"
 #include "testing/scripted_descriptor.h"
 
 namespace {
@@ -227,17 +228,6 @@ SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers
     read.ended = reader.ended();
     read.unused = reader.unused();
     return read;
-}
-
-// Each set of fast paths that this processor runs, held against the plain reader.
-std::vector<const console::FastPaths*> runnable_fast_paths() {
-    std::vector<const console::FastPaths*> runnable;
-    for (std::size_t index = 0; index < console::fast_path_count; ++index) {
-        if (console::all_fast_paths[index]->runs_here()) {
-            runnable.push_back(console::all_fast_paths[index]);
-        }
-    }
-    return runnable;
 }
 
 class FastPath : public ::testing::TestWithParam<const console::FastPaths*> {};

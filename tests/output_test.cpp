@@ -9,15 +9,19 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "case_name.h"
+#include "runnable_fast_paths.h"
 #include "testing/scripted_descriptor.h"
 
 namespace {
@@ -67,24 +71,37 @@ TEST(Console, WritesTextCharactersAndIntegersInOrder) {
     EXPECT_EQ(captured.text(), std::string("Total: -2147483648 2147483647\0000-7", 33));
 }
 
-// A line of values in one call, over many blocks, with both ends of the range among them.
-TEST(Console, LineOfIntegersArrivesWhole) {
-    std::vector<int> values;
-    std::string expected;
-    for (int index = 0; index < 100000; ++index) {
-        const int value = index % 3 == 0   ? INT_MIN + index
-                          : index % 3 == 1 ? INT_MAX - index
-                                           : index;
-        values.push_back(value);
-        expected += std::to_string(value) + ' ';
+// A line of values in one call, over many blocks, through each set of fast paths: both ends
+// of the range, every length of number, and runs of every length, so that a vector step meets
+// each kind of value in each of its places.
+class LineOfIntegers : public ::testing::TestWithParam<const console::FastPaths*> {};
+
+INSTANTIATE_TEST_SUITE_P(Console, LineOfIntegers, ::testing::ValuesIn(runnable_fast_paths()),
+                         CaseName());
+
+TEST_P(LineOfIntegers, ArrivesWholeAsEachValueIsWritten) {
+    std::vector<int> values{0, -1, 1, 9, 10, 99, 100, 99999999, 100000000, -100000000,
+                            INT_MAX, INT_MIN, INT_MIN + 1, 1000000000, -999999999};
+    std::mt19937 random(29);
+    for (int draw = 0; draw < 100000; ++draw) {
+        const auto bits = static_cast<int>(random());
+        // Values of every length, not only long ones.
+        values.push_back(bits >> (random() % 32));
     }
     Captured captured;
-    console::OutputBuffer output(captured.fd());
+    console::OutputBuffer output(captured.fd(), nullptr, console::platform_calls, *GetParam());
+    std::string expected = "Remaining: ";
     output.write("Remaining: ");
-    output.write_integers(values.data(), values.size(), ' ');
-    output.write_integers(values.data(), 0, ' ');
+    for (std::size_t run = 0, at = 0; at < values.size(); ++run) {
+        const std::size_t count = std::min(run % 19, values.size() - at);
+        output.write_integers(values.data() + at, count, run % 2 == 0 ? ' ' : '\0');
+        for (std::size_t index = at; index < at + count; ++index) {
+            expected += std::to_string(values[index]) + (run % 2 == 0 ? ' ' : '\0');
+        }
+        at += count;
+    }
     EXPECT_TRUE(output.flush());
-    EXPECT_EQ(captured.text(), "Remaining: " + expected);
+    EXPECT_EQ(captured.text(), expected);
 }
 
 TEST(Console, OutputLargerThanTheBufferArrivesWhole) {

@@ -14,8 +14,11 @@
 
 #include <immintrin.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#include "console/decimal.h"
 
 // GCC 12's AVX-512 intrinsics start their results from _mm512_undefined_epi32(), which its
 // own analysis then takes for a value that may be used uninitialised (GCC bug 105593).
@@ -48,6 +51,34 @@ struct BatchLayout {
     }
 };
 inline constexpr BatchLayout batch_layout;
+
+// Where each byte of the slots of format_eight comes from: indices below 64 are bytes of the
+// values' low digits (eight a value), from 64 on bytes of their marks (high digits at 0 and 1,
+// sign at 2, after at 3, zero after them). The first vector takes values 0 to 3, the second 4
+// to 7.
+struct SlotLayout {
+    alignas(64) std::uint8_t from[2][64];
+    constexpr SlotLayout() : from{} {
+        for (int half = 0; half < 2; ++half) {
+            for (int slot = 0; slot < 4; ++slot) {
+                const int value = 4 * half + slot;
+                std::uint8_t* const bytes = from[half] + 16 * slot;
+                const int marks = 64 + 8 * value;
+                bytes[0] = static_cast<std::uint8_t>(marks + 2);
+                bytes[1] = static_cast<std::uint8_t>(marks);
+                bytes[2] = static_cast<std::uint8_t>(marks + 1);
+                for (int digit = 0; digit < 8; ++digit) {
+                    bytes[3 + digit] = static_cast<std::uint8_t>(8 * value + digit);
+                }
+                bytes[11] = static_cast<std::uint8_t>(marks + 3);
+                for (int unused = 12; unused < 16; ++unused) {
+                    bytes[unused] = static_cast<std::uint8_t>(marks + 4);
+                }
+            }
+        }
+    }
+};
+inline constexpr SlotLayout slot_layout;
 
 struct Avx512Steps {
     static constexpr std::size_t block_bytes = 64;
@@ -129,6 +160,65 @@ struct Avx512Steps {
         }
     }
 
+    // The four digit values of each 32-bit lane (below 10^4), one a byte in the order they are
+    // written, as eight_digits (console/decimal.h) makes them.
+    static PATH_STEP __m512i digits_of_fours(__m512i fours) {
+        const __m512i hundreds =
+            _mm512_srli_epi32(_mm512_mullo_epi32(fours, _mm512_set1_epi32(5243)), 19);
+        const __m512i rest = _mm512_sub_epi32(fours, _mm512_mullo_epi32(hundreds, _mm512_set1_epi32(100)));
+        const __m512i twos = _mm512_or_si512(hundreds, _mm512_slli_epi32(rest, 16));
+        const __m512i tens = _mm512_srli_epi16(_mm512_mullo_epi16(twos, _mm512_set1_epi16(103)), 10);
+        const __m512i ones = _mm512_sub_epi16(twos, _mm512_mullo_epi16(tens, _mm512_set1_epi16(10)));
+        return _mm512_or_si512(tens, _mm512_slli_epi16(ones, 8));
+    }
+
+    // Eight values, each in a 16-byte slot of one of two vectors as [sign, the two digits of
+    // its high part, the eight of its low part, after], and the bytes of the slots to keep:
+    // the sign of a negative value, the digits from the first that is not a leading zero on
+    // (the last one always), and after.
+    static PATH_STEP char* format_eight(const int* values, char after, char* out) {
+        const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values));
+        const __mmask8 negative = _mm256_cmplt_epi32_mask(loaded, _mm256_setzero_si256());
+        const __m512i magnitude = _mm512_cvtepu32_epi64(_mm256_abs_epi32(loaded));
+        // Below 2^32, x / 10^8 is (x * 1441151881) >> 57, and below 10^8, x / 10^4 is
+        // (x * 109951163) >> 40.
+        const __m512i high = _mm512_srli_epi64(
+            _mm512_mul_epu32(magnitude, _mm512_set1_epi64(1441151881)), 57);
+        const __m512i low = _mm512_sub_epi64(
+            magnitude, _mm512_mul_epu32(high, _mm512_set1_epi64(100000000)));
+        const __m512i leading_four =
+            _mm512_srli_epi64(_mm512_mul_epu32(low, _mm512_set1_epi64(109951163)), 40);
+        const __m512i last_four = _mm512_sub_epi64(
+            low, _mm512_mul_epu32(leading_four, _mm512_set1_epi64(10000)));
+        const __m512i low_digits = _mm512_add_epi8(
+            digits_of_fours(_mm512_or_si512(leading_four, _mm512_slli_epi64(last_four, 32))),
+            _mm512_set1_epi8('0'));
+        // Per value: its high part's two digits, its sign (or 0) and after.
+        const __m512i marks = _mm512_or_si512(
+            _mm512_or_si512(
+                _mm512_add_epi64(_mm512_srli_epi64(digits_of_fours(high), 16),
+                                 _mm512_set1_epi64(0x3030)),
+                _mm512_maskz_mov_epi64(negative, _mm512_set1_epi64(std::int64_t{'-'} << 16))),
+            _mm512_set1_epi64(std::int64_t{static_cast<unsigned char>(after)} << 24));
+        constexpr std::uint64_t used = 0x0FFF0FFF0FFF0FFF, signs = 0x0001000100010001,
+                                first_digits = 0x0002000200020002,
+                                leading_digits = 0x03FE03FE03FE03FE;
+        for (int half = 0; half < 2; ++half) {
+            const __m512i slots = _mm512_permutex2var_epi8(
+                low_digits, _mm512_load_si512(slot_layout.from[half]), marks);
+            const std::uint64_t zeros =
+                _mm512_cmpeq_epi8_mask(slots, _mm512_set1_epi8('0')) & leading_digits;
+            // The run of zeros from each slot's first digit: adding its bit carries through
+            // the run, which stays within the slot, and leaves the bits above it as they were.
+            const std::uint64_t leading_zeros = zeros & ~(zeros + first_digits);
+            const std::uint64_t minus = _mm512_cmpeq_epi8_mask(slots, _mm512_set1_epi8('-'));
+            const std::uint64_t kept = (used & ~signs & ~leading_zeros) | (minus & signs);
+            _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, slots));
+            out += std::popcount(kept);
+        }
+        return out;
+    }
+
     static PATH_STEP bool store_if_no_white_space(const char* from, char* to) {
         const __m512i bytes = load(from);
         if (white_lanes(bytes) != 0) return false;
@@ -147,6 +237,18 @@ AVX512 FastPathEnd copy_characters_avx512(const char* data, std::size_t length, 
     return copy_characters_by_block<Avx512Steps>(data, length, at, sequence, count);
 }
 
+AVX512 std::size_t format_integers_avx512(const int* values, std::size_t count, char after,
+                                          char* out) {
+    char* end = out;
+    std::size_t index = 0;
+    for (; count - index >= 8; index += 8) end = Avx512Steps::format_eight(values + index, after, end);
+    for (; index < count; ++index) {
+        end = append_decimal(values[index], end);
+        *end++ = after;
+    }
+    return static_cast<std::size_t>(end - out);
+}
+
 // Every instruction set that the paths use: AVX-512 counts only where the operating system
 // saves the ZMM and mask registers (XCR0), which libgcc checks with the processor's features.
 bool runs_avx512() {
@@ -158,7 +260,8 @@ bool runs_avx512() {
 
 }  // namespace
 
-extern const FastPaths avx512_fast_paths{"avx512", convert_integers_avx512, copy_characters_avx512,
+extern const FastPaths avx512_fast_paths{"avx512", convert_integers_avx512,
+                                         copy_characters_avx512, format_integers_avx512,
                                          runs_avx512};
 
 }  // namespace console

@@ -28,6 +28,12 @@
 //
 // The tests and the reader fuzz target hold every path that the processor runs against the
 // plain reader, token by token.
+//
+// A set of paths also writes a line of integers for the output buffer (console/output.h):
+// each value in decimal, as append_decimal (console/decimal.h) writes it, with the character
+// after it. It writes at most 12 bytes a value, and may store up to format_slack bytes past
+// what it writes. The tests and the output fuzz target hold every such path against the
+// plain one.
 
 #include <cstddef>
 
@@ -43,6 +49,8 @@
 
 namespace console {
 
+inline constexpr std::size_t format_slack = 64;
+
 struct FastPathEnd {
     std::size_t at;
     std::size_t stored;
@@ -54,10 +62,16 @@ struct FastPaths {
                                     int* sequence, std::size_t count);
     FastPathEnd (*copy_characters)(const char* data, std::size_t length, std::size_t at,
                                    char* sequence, std::size_t count);
+    // Returns how many bytes it wrote from out on.
+    std::size_t (*format_integers)(const int* values, std::size_t count, char after, char* out);
     // Whether this processor, and for its vector registers the operating system, has every
     // instruction set that the paths use.
     bool (*runs_here)();
 };
+
+// The portable line of integers, which the vector paths without one of their own take too.
+std::size_t format_integers_portable(const int* values, std::size_t count, char after,
+                                     char* out);
 
 // Every set of paths in this build, the portable one first (table.cpp).
 extern const FastPaths* const all_fast_paths[];

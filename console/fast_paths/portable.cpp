@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/decimal.h"
 #include "console/fast_paths/fast_paths.h"
 #include "console/token_rules.h"
 
@@ -122,7 +123,18 @@ bool runs_everywhere() { return true; }
 
 }  // namespace
 
+std::size_t format_integers_portable(const int* values, std::size_t count, char after,
+                                     char* out) {
+    char* end = out;
+    for (std::size_t index = 0; index < count; ++index) {
+        end = append_decimal(values[index], end);
+        *end++ = after;
+    }
+    return static_cast<std::size_t>(end - out);
+}
+
 extern const FastPaths portable_fast_paths{"portable", convert_integers_portable,
-                                           copy_characters_portable, runs_everywhere};
+                                           copy_characters_portable, format_integers_portable,
+                                           runs_everywhere};
 
 }  // namespace console
