@@ -1,23 +1,26 @@
 // SPDX-License-Identifier: MIT
 // Times the programs on large piped inputs against references run by turns in the same
-// invocation: wc -w and cat on the same bytes, seqsearch's worst case against a search of the
-// same size that takes linear time, short runs of charrotate against as many runs of cat, and
-// charrotate's steps against a plain loop. Prints the ratios, throughput and peak memory,
-// never a verdict: timings depend on the machine.
+// invocation: the reference reader (reference_reader.cpp) and cat on the same bytes,
+// seqsearch's worst case against a search of the same size that takes linear time, short
+// runs of charrotate against as many runs of cat, and charrotate's steps against a plain loop.
+// Each run is pinned to one core, the last, and timed by the processor time that it takes,
+// user and system: steadier than the clock on a shared machine. Prints the median ratios,
+// throughput and peak memory, never a verdict: timings depend on the machine.
 //
 // Usage: benchmark BIN_DIR PORTABLE_BIN_DIR [--small]
-//   BIN_DIR holds the four programs of the build that is packaged, and plain_rotation;
+//   BIN_DIR holds the four programs of the build that is packaged, plain_rotation and
+//   reference_reader;
 //   PORTABLE_BIN_DIR the same programs built without the vector paths, whose portable paths
 //   the reading programs are measured with too. --small runs tiny inputs, to check that the
 //   benchmark itself still works.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,9 +47,13 @@ Measurement run(const Command& command, const char* input_path) {
     const int input = open(input_path, O_RDONLY);
     int feed[2];
     if (input < 0 || pipe(feed) != 0) std::abort();
-    const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        cpu_set_t last_core;
+        CPU_ZERO(&last_core);
+        const auto last = static_cast<std::size_t>(sysconf(_SC_NPROCESSORS_ONLN) - 1);
+        CPU_SET(last, &last_core);
+        sched_setaffinity(0, sizeof last_core, &last_core);
         dup2(feed[0], STDIN_FILENO);
         dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
         close(feed[0]), close(feed[1]), close(input);
@@ -68,12 +75,14 @@ Measurement run(const Command& command, const char* input_path) {
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "benchmark: %s failed\n", command[0].c_str());
         std::exit(1);
     }
-    return {elapsed.count(), usage.ru_maxrss};
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss};
 }
 
 double median(std::vector<double> values) {
@@ -131,7 +140,7 @@ struct Comparison {
     int runs_per_time = 1;  // short runs are timed in batches, the sum of the batch
 };
 
-constexpr int pairs = 5;
+constexpr int pairs = 15;
 constexpr double mib = 1024.0 * 1024.0;
 
 Measurement run_batch(const Command& command, const char* input_path, int runs) {
@@ -200,9 +209,10 @@ int main(int argc, char** argv) {
         std::string bin;
     } builds[] = {{console::fastest_fast_paths().name, bin},
                   {"portable", std::string(argv[2]) + "/"}};
-    // wc in the C locale: a plain scan of the bytes, the same on every machine; cat: the
+    // The reference reader: the tokens taken a byte at a time, and nothing kept; cat: the
     // bytes moved through the pipe and nothing else, the limit of any reading program.
-    const Reference wc = {"wc -w", {"env", "LC_ALL=C", "wc", "-w"}};
+    const Reference integers = {"reference", {bin + "reference_reader", "integers"}};
+    const Reference characters = {"reference", {bin + "reference_reader", "characters"}};
     const Reference cat = {"cat", {"cat"}};
 
     const int a_size = small ? 100000 : 10000000;
@@ -219,7 +229,7 @@ int main(int argc, char** argv) {
         const std::string with = ", " + build.paths + " paths";
         compare({"seqsearch, A of " + std::to_string(a_size) + " random integers, B absent" + with,
                  {build.bin + "seqsearch"},
-                 {wc, cat},
+                 {integers, cat},
                  [&](std::FILE* input) {
                      Numbers numbers;
                      std::fprintf(input, "%d\n", a_size);
@@ -234,7 +244,7 @@ int main(int argc, char** argv) {
                  4.0 * (a_size + 3)});
         compare({"ordercost, " + std::to_string(num_items) + " items" + with,
                  {build.bin + "ordercost"},
-                 {wc, cat},
+                 {integers, cat},
                  [&](std::FILE* input) {
                      Numbers numbers;
                      std::fprintf(input, "%d\n", num_items);
@@ -249,7 +259,7 @@ int main(int argc, char** argv) {
         compare(
             {"palindrome, " + std::to_string(size) + " characters typed together" + with,
              {build.bin + "palindrome"},
-             {wc, cat},
+             {characters, cat},
              [&](std::FILE* input) {
                  // Each character depends only on its distance from the nearer end.
                  std::fprintf(input, "%d\n", size);

@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Console, LineOfIntegers, ::testing::ValuesIn(runnable_f
                          CaseName());
 
 TEST_P(LineOfIntegers, ArrivesWholeAsEachValueIsWritten) {
-    std::vector<int> values{0, -1, 1, 9, 10, 99, 100, 99999999, 100000000, -100000000,
+    std::vector<int> values{0,       -1,      1,           9,          10,
+                            99,      100,     99999999,    100000000,  -100000000,
                             INT_MAX, INT_MIN, INT_MIN + 1, 1000000000, -999999999};
     std::mt19937 random(29);
     for (int draw = 0; draw < 100000; ++draw) {

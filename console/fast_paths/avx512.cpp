@@ -165,10 +165,13 @@ struct Avx512Steps {
     static PATH_STEP __m512i digits_of_fours(__m512i fours) {
         const __m512i hundreds =
             _mm512_srli_epi32(_mm512_mullo_epi32(fours, _mm512_set1_epi32(5243)), 19);
-        const __m512i rest = _mm512_sub_epi32(fours, _mm512_mullo_epi32(hundreds, _mm512_set1_epi32(100)));
+        const __m512i rest =
+            _mm512_sub_epi32(fours, _mm512_mullo_epi32(hundreds, _mm512_set1_epi32(100)));
         const __m512i twos = _mm512_or_si512(hundreds, _mm512_slli_epi32(rest, 16));
-        const __m512i tens = _mm512_srli_epi16(_mm512_mullo_epi16(twos, _mm512_set1_epi16(103)), 10);
-        const __m512i ones = _mm512_sub_epi16(twos, _mm512_mullo_epi16(tens, _mm512_set1_epi16(10)));
+        const __m512i tens =
+            _mm512_srli_epi16(_mm512_mullo_epi16(twos, _mm512_set1_epi16(103)), 10);
+        const __m512i ones =
+            _mm512_sub_epi16(twos, _mm512_mullo_epi16(tens, _mm512_set1_epi16(10)));
         return _mm512_or_si512(tens, _mm512_slli_epi16(ones, 8));
     }
 
@@ -182,14 +185,14 @@ struct Avx512Steps {
         const __m512i magnitude = _mm512_cvtepu32_epi64(_mm256_abs_epi32(loaded));
         // Below 2^32, x / 10^8 is (x * 1441151881) >> 57, and below 10^8, x / 10^4 is
         // (x * 109951163) >> 40.
-        const __m512i high = _mm512_srli_epi64(
-            _mm512_mul_epu32(magnitude, _mm512_set1_epi64(1441151881)), 57);
-        const __m512i low = _mm512_sub_epi64(
-            magnitude, _mm512_mul_epu32(high, _mm512_set1_epi64(100000000)));
+        const __m512i high =
+            _mm512_srli_epi64(_mm512_mul_epu32(magnitude, _mm512_set1_epi64(1441151881)), 57);
+        const __m512i low =
+            _mm512_sub_epi64(magnitude, _mm512_mul_epu32(high, _mm512_set1_epi64(100000000)));
         const __m512i leading_four =
             _mm512_srli_epi64(_mm512_mul_epu32(low, _mm512_set1_epi64(109951163)), 40);
-        const __m512i last_four = _mm512_sub_epi64(
-            low, _mm512_mul_epu32(leading_four, _mm512_set1_epi64(10000)));
+        const __m512i last_four =
+            _mm512_sub_epi64(low, _mm512_mul_epu32(leading_four, _mm512_set1_epi64(10000)));
         const __m512i low_digits = _mm512_add_epi8(
             digits_of_fours(_mm512_or_si512(leading_four, _mm512_slli_epi64(last_four, 32))),
             _mm512_set1_epi8('0'));
@@ -241,7 +244,8 @@ AVX512 std::size_t format_integers_avx512(const int* values, std::size_t count, 
                                           char* out) {
     char* end = out;
     std::size_t index = 0;
-    for (; count - index >= 8; index += 8) end = Avx512Steps::format_eight(values + index, after, end);
+    for (; count - index >= 8; index += 8)
+        end = Avx512Steps::format_eight(values + index, after, end);
     for (; index < count; ++index) {
         end = append_decimal(values[index], end);
         *end++ = after;
@@ -260,9 +264,8 @@ bool runs_avx512() {
 
 }  // namespace
 
-extern const FastPaths avx512_fast_paths{"avx512", convert_integers_avx512,
-                                         copy_characters_avx512, format_integers_avx512,
-                                         runs_avx512};
+extern const FastPaths avx512_fast_paths{"avx512", convert_integers_avx512, copy_characters_avx512,
+                                         format_integers_avx512, runs_avx512};
 
 }  // namespace console
 

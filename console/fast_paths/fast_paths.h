@@ -70,8 +70,7 @@ struct FastPaths {
 };
 
 // The portable line of integers, which the vector paths without one of their own take too.
-std::size_t format_integers_portable(const int* values, std::size_t count, char after,
-                                     char* out);
+std::size_t format_integers_portable(const int* values, std::size_t count, char after, char* out);
 
 // Every set of paths in this build, the portable one first (table.cpp).
 extern const FastPaths* const all_fast_paths[];

@@ -106,7 +106,7 @@ bool runs_everywhere() { return true; }
 }  // namespace
 
 extern const FastPaths neon_fast_paths{"neon", convert_integers_neon, copy_characters_neon,
-                                     format_integers_portable, runs_everywhere};
+                                       format_integers_portable, runs_everywhere};
 
 }  // namespace console
 

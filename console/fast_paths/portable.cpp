@@ -123,8 +123,7 @@ bool runs_everywhere() { return true; }
 
 }  // namespace
 
-std::size_t format_integers_portable(const int* values, std::size_t count, char after,
-                                     char* out) {
+std::size_t format_integers_portable(const int* values, std::size_t count, char after, char* out) {
     char* end = out;
     for (std::size_t index = 0; index < count; ++index) {
         end = append_decimal(values[index], end);

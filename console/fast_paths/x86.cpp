@@ -129,9 +129,9 @@ bool runs_avx2() {
 }  // namespace
 
 extern const FastPaths sse41_fast_paths{"sse41", convert_integers_sse41, copy_characters_sse41,
-                                     format_integers_portable, runs_sse41};
+                                        format_integers_portable, runs_sse41};
 extern const FastPaths avx2_fast_paths{"avx2", convert_integers_avx2, copy_characters_avx2,
-                                     format_integers_portable, runs_avx2};
+                                       format_integers_portable, runs_avx2};
 
 }  // namespace console
 
