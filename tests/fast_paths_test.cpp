@@ -26,6 +26,7 @@ X86Features x86_features() {
     X86Features features;
     if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return features;
     features.ssse3_and_sse41 = (ecx & bit_SSSE3) != 0 && (ecx & bit_SSE4_1) != 0;
+    const unsigned ecx_of_leaf_1 = ecx;
     const bool avx = (ecx & bit_AVX) != 0 && (ecx & bit_OSXSAVE) != 0;
     unsigned saved_state = 0, high = 0;
     if (avx) __asm__("xgetbv" : "=a"(saved_state), "=d"(high) : "c"(0));
@@ -36,7 +37,8 @@ X86Features x86_features() {
     if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return features;
     features.avx2_with_bmi = features.ssse3_and_sse41 && avx && saved && (ebx & bit_AVX2) != 0 &&
                              (ebx & bit_BMI) != 0 && (ebx & bit_BMI2) != 0;
-    features.avx512_with_vbmi2 = features.avx2_with_bmi && zmm_saved && (ebx & bit_AVX512F) != 0 &&
+    features.avx512_with_vbmi2 = features.avx2_with_bmi && (ecx_of_leaf_1 & bit_POPCNT) != 0 &&
+                                 zmm_saved && (ebx & bit_AVX512F) != 0 &&
                                  (ebx & bit_AVX512BW) != 0 && (ebx & bit_AVX512VL) != 0 &&
                                  (ecx & bit_AVX512VBMI) != 0 && (ecx & bit_AVX512VBMI2) != 0;
     return features;

@@ -26,8 +26,10 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#define AVX512 \
-    __attribute__((target("avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2")))
+#define AVX512                                                              \
+    __attribute__((                                                         \
+        target("popcnt,avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi," \
+               "avx512vbmi2")))
 #define PATH_STEP AVX512 inline __attribute__((always_inline))
 
 #include "console/fast_paths/walk.h"
@@ -256,7 +258,8 @@ AVX512 std::size_t format_integers_avx512(const int* values, std::size_t count, 
 // Every instruction set that the paths use: AVX-512 counts only where the operating system
 // saves the ZMM and mask registers (XCR0), which libgcc checks with the processor's features.
 bool runs_avx512() {
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx") &&
+           __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("avx512f") &&
            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
