@@ -72,11 +72,9 @@ void write_to_standard_error(std::string_view text) {
 }
 
 void release_all() {
-    while (held.count > 0) {
-        void* const block = held.blocks[0];
-        let_go(block);
-        system.release(block);
-    }
+    for (std::size_t index = 0; index < held.count; ++index) system.release(held.blocks[index]);
+    std::free(held.blocks);
+    held = {};
 }
 
 // "program: message" on standard error.

@@ -18,8 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/decimal.h"
-
 // GCC 12's AVX-512 intrinsics start their results from _mm512_undefined_epi32(), which its
 // own analysis then takes for a value that may be used uninitialised (GCC bug 105593).
 #if defined(__GNUC__) && !defined(__clang__)
@@ -248,10 +246,8 @@ AVX512 std::size_t format_integers_avx512(const int* values, std::size_t count, 
     std::size_t index = 0;
     for (; count - index >= 8; index += 8)
         end = Avx512Steps::format_eight(values + index, after, end);
-    for (; index < count; ++index) {
-        end = append_decimal(values[index], end);
-        *end++ = after;
-    }
+    // The last few, fewer than eight, as the portable path writes them.
+    end += format_integers_portable(values + index, count - index, after, end);
     return static_cast<std::size_t>(end - out);
 }
 
