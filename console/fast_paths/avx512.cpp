@@ -100,20 +100,54 @@ struct Avx512Steps {
                 minus | plus, minus};
     }
 
-    static PATH_STEP std::size_t nth_bit(std::uint64_t mask, std::size_t n) {
-        return static_cast<std::size_t>(_tzcnt_u64(_pdep_u64(std::uint64_t{1} << n, mask)));
+    static PATH_STEP __m512i lane_numbers() {
+        return _mm512_set_epi64(0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928,
+                                0x2726252423222120, 0x1F1E1D1C1B1A1918, 0x1716151413121110,
+                                0x0F0E0D0C0B0A0908, 0x0706050403020100);
     }
 
-    // The digits of the slots' tokens, each right-aligned in its slot behind zeros: a lane
-    // takes the byte that stands as far before the token's end as the lane before its slot's
-    // end, where that byte is one of the token's digits.
-    static PATH_STEP __m512i aligned_digits(__m512i digit_values, __m512i firsts, __m512i ends,
-                                            __m512i tokens) {
-        const __m512i first = _mm512_permutexvar_epi8(tokens, firsts);
-        const __m512i from = _mm512_add_epi8(_mm512_permutexvar_epi8(tokens, ends),
-                                             _mm512_load_si512(batch_layout.back_from_end));
-        return _mm512_maskz_permutexvar_epi8(_mm512_cmpge_epi8_mask(from, first), from,
-                                             digit_values);
+    static PATH_STEP std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
+                                                std::uint16_t* list) {
+        const __m512i lanes = _mm512_maskz_compress_epi8(mask, lane_numbers());
+        const __m512i offset = _mm512_set1_epi16(static_cast<short>(base));
+        _mm512_storeu_si512(list, _mm512_add_epi16(
+                                      _mm512_cvtepu8_epi16(_mm512_castsi512_si256(lanes)), offset));
+        const auto listed = static_cast<std::size_t>(std::popcount(mask));
+        if (listed > 32) {  // a block of one-byte tokens after a sign that ends the one before
+            _mm512_storeu_si512(
+                list + 32,
+                _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(lanes, 1)),
+                                 offset));
+        }
+        return listed;
+    }
+
+    static PATH_STEP void list_flags(std::uint64_t mask, std::uint64_t after_signs,
+                                     std::uint64_t negative, std::uint8_t* list) {
+        const __m512i flags =
+            _mm512_or_si512(_mm512_maskz_mov_epi8(after_signs, _mm512_set1_epi8(token_after_sign)),
+                            _mm512_maskz_mov_epi8(negative, _mm512_set1_epi8(token_negative)));
+        _mm512_storeu_si512(list, _mm512_maskz_compress_epi8(mask, flags));
+    }
+
+    // The 16 bytes from each of four tokens' first digits, one token a slot.
+    static PATH_STEP __m512i four_loads(const char* origin, const std::uint16_t* firsts) {
+        const auto bytes = [origin, firsts](int token) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(origin + firsts[token]));
+        };
+        const __m512i low = _mm512_castsi128_si512(bytes(0));
+        const __m512i two = _mm512_inserti32x4(low, bytes(2), 1);
+        return _mm512_inserti32x4(_mm512_inserti32x4(two, bytes(4), 2), bytes(6), 3);
+    }
+
+    // The digits of a slot's token right-aligned in it behind zeros: lane i of a slot takes the
+    // token's byte i - 16 + digits, and a zero where that is negative.
+    static PATH_STEP __m512i aligned_digits(__m512i loaded, __m512i digit_counts,
+                                            const std::int8_t* token_of_slot) {
+        const __m512i counts =
+            _mm512_permutexvar_epi8(_mm512_load_si512(token_of_slot), digit_counts);
+        const __m512i from = _mm512_add_epi8(counts, _mm512_load_si512(batch_layout.back_from_end));
+        return _mm512_shuffle_epi8(_mm512_sub_epi8(loaded, _mm512_set1_epi8('0')), from);
     }
 
     // Four digits to a 32-bit lane, as in the SSE steps.
@@ -122,42 +156,43 @@ struct Avx512Steps {
         return _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00010064));
     }
 
-    static PATH_STEP void convert_tokens(const char* window, const WindowTokens& tokens,
-                                         std::size_t taken, int* sequence) {
-        const __m512i lanes = _mm512_set_epi64(
-            0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928, 0x2726252423222120,
-            0x1F1E1D1C1B1A1918, 0x1716151413121110, 0x0F0E0D0C0B0A0908, 0x0706050403020100);
-        const __m512i digit_values = _mm512_sub_epi8(load(window), _mm512_set1_epi8('0'));
-        // Where each token's digits begin and end, token k at byte k.
-        const __m512i firsts = _mm512_maskz_compress_epi8(tokens.first_digits, lanes);
-        const __m512i ends = _mm512_maskz_compress_epi8(tokens.ends, lanes);
-        std::uint64_t negative = _pext_u64(tokens.negative, tokens.first_digits);
-        for (std::size_t done = 0; done < taken; done += 8, negative >>= 8) {
-            const __m512i batch = _mm512_set1_epi8(static_cast<char>(done));
-            const __m512i even =
-                _mm512_add_epi8(batch, _mm512_load_si512(batch_layout.token_of_slot[0]));
-            const __m512i odd =
-                _mm512_add_epi8(batch, _mm512_load_si512(batch_layout.token_of_slot[1]));
-            // Eight digits to a 32-bit lane: per 128 bits the even slot's high and low eight,
-            // then the odd slot's; as 64-bit lanes, one token each, in order.
-            const __m512i eights = _mm512_madd_epi16(
-                _mm512_packus_epi32(fours(aligned_digits(digit_values, firsts, ends, even)),
-                                    fours(aligned_digits(digit_values, firsts, ends, odd))),
-                _mm512_set1_epi32(0x00012710));
-            const __m512i magnitude =
-                _mm512_add_epi64(_mm512_mul_epu32(eights, _mm512_set1_epi64(100000000)),
-                                 _mm512_srli_epi64(eights, 32));
-            // Held to INT_MAX, or to 2^31 for a negative number, and negated where negative.
-            const auto minus = static_cast<__mmask8>(negative);
-            const __m512i largest =
-                _mm512_mask_add_epi64(_mm512_set1_epi64(INT32_MAX), minus,
-                                      _mm512_set1_epi64(INT32_MAX), _mm512_set1_epi64(1));
-            const __m512i held = _mm512_min_epu64(magnitude, largest);
-            const __m512i values = _mm512_mask_sub_epi64(held, minus, _mm512_setzero_si512(), held);
-            const std::size_t left = taken - done;
-            const auto kept = static_cast<__mmask8>(left >= 8 ? 0xFF : (1u << left) - 1);
-            _mm256_mask_storeu_epi32(sequence + done, kept, _mm512_cvtepi64_epi32(values));
-        }
+    static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& tokens,
+                                                std::size_t first, std::size_t taken,
+                                                int* sequence) {
+        const std::uint16_t* const firsts = tokens.firsts + first;
+        const __m128i digit_count_words = _mm_sub_epi16(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(tokens.ends + first)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(firsts)));
+        // A token with no digit (a lone sign) or more than sixteen is the plain path's.
+        const auto wanted = static_cast<__mmask8>((1u << taken) - 1);
+        const __mmask8 odd = _mm_mask_cmpgt_epu16_mask(
+            wanted, _mm_sub_epi16(digit_count_words, _mm_set1_epi16(1)), _mm_set1_epi16(15));
+        const std::size_t converted = odd != 0 ? static_cast<std::size_t>(std::countr_zero(odd))
+                                               : taken;
+        const __m512i digit_counts =
+            _mm512_castsi128_si512(_mm_cvtepi16_epi8(digit_count_words));
+        // Eight digits to a 32-bit lane: per 128 bits the even slot's high and low eight, then
+        // the odd slot's; as 64-bit lanes, one token each, in order.
+        const __m512i eights = _mm512_madd_epi16(
+            _mm512_packus_epi32(fours(aligned_digits(four_loads(origin, firsts), digit_counts,
+                                                     batch_layout.token_of_slot[0])),
+                                fours(aligned_digits(four_loads(origin, firsts + 1),
+                                                     digit_counts, batch_layout.token_of_slot[1]))),
+            _mm512_set1_epi32(0x00012710));
+        const __m512i magnitude =
+            _mm512_add_epi64(_mm512_mul_epu32(eights, _mm512_set1_epi64(100000000)),
+                             _mm512_srli_epi64(eights, 32));
+        // Held to INT_MAX, or to 2^31 for a negative number, and negated where negative.
+        const __m128i flags = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(tokens.flags + first));
+        const auto minus = static_cast<__mmask8>(
+            _mm_test_epi8_mask(flags, _mm_set1_epi8(static_cast<char>(token_negative))));
+        const __m512i largest = _mm512_mask_add_epi64(
+            _mm512_set1_epi64(INT32_MAX), minus, _mm512_set1_epi64(INT32_MAX), _mm512_set1_epi64(1));
+        const __m512i held = _mm512_min_epu64(magnitude, largest);
+        const __m512i values = _mm512_mask_sub_epi64(held, minus, _mm512_setzero_si512(), held);
+        _mm256_mask_storeu_epi32(sequence, static_cast<__mmask8>((1u << converted) - 1),
+                                 _mm512_cvtepi64_epi32(values));
+        return converted;
     }
 
     // The four digit values of each 32-bit lane (below 10^4), one a byte in the order they are
@@ -232,7 +267,7 @@ struct Avx512Steps {
 
 AVX512 FastPathEnd convert_integers_avx512(const char* data, std::size_t length, std::size_t at,
                                            int* sequence, std::size_t count) {
-    return convert_integers_by_batch<Avx512Steps>(data, length, at, sequence, count);
+    return convert_integers_by_stages<Avx512Steps>(data, length, at, sequence, count);
 }
 
 AVX512 FastPathEnd copy_characters_avx512(const char* data, std::size_t length, std::size_t at,

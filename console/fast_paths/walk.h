@@ -139,38 +139,112 @@ PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t l
     return {at, stored};
 }
 
-// The integer walk of steps that convert a batch of a window's tokens at once: the same
-// tokens as above, the same stops, in fewer steps. The steps give
+// The integer walk of steps that list tokens first and convert them after, eight at a time.
+// The listing takes 64-byte blocks at fixed places, each classified on its own, with what a
+// token needs to know of the block before it carried in three bits; so no block waits for the
+// tokens of the one before, and the conversions fill every batch. A round lists up to
+// listed_blocks blocks from at, then converts what it listed; a token that runs past the
+// round is listed again by the next one, which starts just past the round's last token. The
+// steps give
 //
-//   static void convert_tokens(const char* window, const WindowTokens& tokens,
-//                              std::size_t taken, int* sequence);
-//       stores the values of the window's first taken tokens, all of which end before its
-//       first stop, at sequence;
-//   static std::size_t nth_bit(std::uint64_t mask, std::size_t n);
-//       where the n-th (from 0) set bit of mask stands.
+//   static std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
+//                                     std::uint16_t* list);
+//       stores base + i for each set bit i of mask, in order, at list, and returns how many;
+//       it may store up to 64 entries;
+//   static void list_flags(std::uint64_t mask, std::uint64_t after_signs,
+//                          std::uint64_t negative, std::uint8_t* list);
+//       for each set bit i of mask, in order, a byte at list: token_after_sign if bit i of
+//       after_signs is set, with token_negative if bit i of negative is; it may store 64;
+//   static std::size_t convert_listed(const char* origin, const TokenList& tokens,
+//                                     std::size_t first, std::size_t taken, int* sequence);
+//       converts the listed tokens first to first + taken (at most eight) in order, stopping
+//       at the first with no digit or more than sixteen; returns how many it converted. It
+//       reads eight entries of the lists from first.
+
+inline constexpr std::uint8_t token_after_sign = 1, token_negative = 2;
+inline constexpr std::size_t listed_blocks = 32;
+
+// A round's tokens, each by where its digits begin and its white space after begins,
+// counted from where the round began, and its flags. Each block holds at most 32 tokens,
+// and one more may begin at its first byte after a sign that ends the block before.
+struct TokenList {
+    static constexpr std::size_t capacity = listed_blocks * 32 + 64;
+    std::uint16_t firsts[capacity], ends[capacity];
+    std::uint8_t flags[capacity];
+};
+
 template <typename Steps>
-PATH_STEP FastPathEnd convert_integers_by_batch(const char* data, std::size_t length,
-                                                std::size_t at, int* sequence, std::size_t count) {
+PATH_STEP FastPathEnd convert_integers_by_stages(const char* data, std::size_t length,
+                                                 std::size_t at, int* sequence, std::size_t count) {
+    TokenList tokens;
     std::size_t stored = 0;
     while (stored < count) {
-        const WindowTokens tokens = next_window<Steps>(data, length, at);
-        if (tokens.ends == 0) break;
-        const std::uint64_t before_stop =
-            tokens.first_stop == window
-                ? tokens.ends
-                : tokens.ends & ((std::uint64_t{1} << tokens.first_stop) - 1);
-        const std::size_t taken =
-            std::min(static_cast<std::size_t>(std::popcount(before_stop)), count - stored);
-        Steps::convert_tokens(data + at, tokens, taken, sequence + stored);
-        stored += taken;
-        if (taken == static_cast<std::size_t>(std::popcount(tokens.ends))) {
-            at += static_cast<std::size_t>(std::bit_width(tokens.ends)) - 1;  // the last end
-        } else if (stored == count) {
-            return {at + Steps::nth_bit(tokens.ends, taken - 1), stored};
-        } else {
-            const std::size_t first_digit = Steps::nth_bit(tokens.first_digits, taken);
-            return {at + token_start(tokens, first_digit), stored};
+        const char* const origin = data + at;
+        std::size_t firsts = 0, ends = 0;
+        std::size_t stop = 0;  // where a token that the plain path must take starts, if any
+        bool stopped = false;
+        // The last byte of the block before: white space (as before the round's first byte),
+        // a sign that starts a token, a minus sign that does.
+        std::uint64_t white_before = 1, sign_before = 0, minus_before = 0;
+        for (std::size_t block = 0; block < listed_blocks * window; block += window) {
+            if (length - at - block < window + digit_load || ends >= count - stored) break;
+            const WindowMasks masks = Steps::classify_window(origin + block);
+            const std::uint64_t white_after = (masks.white << 1) | white_before;
+            const std::uint64_t starts = ~masks.white & white_after;
+            const std::uint64_t signs = masks.sign & starts;
+            std::uint64_t after_signs = (signs << 1) | sign_before;
+            std::uint64_t negative = ((masks.minus & starts) << 1) | minus_before;
+            std::uint64_t first_digits = (starts & ~signs) | after_signs;
+            std::uint64_t token_ends = masks.white & ~white_after;
+            // A byte that is neither white space, nor a digit, nor a sign that starts a token:
+            // the tokens from the one that holds it on are the plain path's.
+            const std::uint64_t odd = ~(masks.white | masks.digit | signs);
+            if (odd != 0) {
+                const auto at_odd = static_cast<std::size_t>(std::countr_zero(odd));
+                const std::uint64_t starts_to_odd = starts & (~std::uint64_t{0} >> (63 - at_odd));
+                if (starts_to_odd != 0) {
+                    const auto start = static_cast<std::size_t>(std::bit_width(starts_to_odd)) - 1;
+                    stop = at + block + start;
+                    const std::uint64_t before = (std::uint64_t{1} << start) - 1;
+                    first_digits &= before;
+                    token_ends &= before;
+                } else {  // the token began before the block: at its last byte, a sign, or
+                          // it is the last one listed
+                    stop = sign_before != 0 ? at + block - 1
+                                            : at + tokens.firsts[firsts - 1] -
+                                                  (tokens.flags[firsts - 1] & token_after_sign);
+                    first_digits = token_ends = 0;
+                }
+                stopped = true;
+            }
+            const auto base = static_cast<std::uint16_t>(block);
+            Steps::list_flags(first_digits, after_signs, negative, tokens.flags + firsts);
+            firsts += Steps::list_positions(first_digits, base, tokens.firsts + firsts);
+            ends += Steps::list_positions(token_ends, base, tokens.ends + ends);
+            if (stopped) break;
+            white_before = masks.white >> (window - 1);
+            sign_before = signs >> (window - 1);
+            minus_before = (masks.minus & starts) >> (window - 1);
         }
+        // The batches past the last token read eight entries: they hold the round's origin.
+        std::fill_n(tokens.firsts + ends, 8, std::uint16_t{0});
+        std::fill_n(tokens.ends + ends, 8, std::uint16_t{0});
+        std::fill_n(tokens.flags + ends, 8, std::uint8_t{0});
+        const std::size_t taken = std::min(ends, count - stored);
+        for (std::size_t first = 0; first < taken; first += 8) {
+            const std::size_t batch = std::min<std::size_t>(8, taken - first);
+            const std::size_t converted =
+                Steps::convert_listed(origin, tokens, first, batch, sequence + stored);
+            stored += converted;
+            if (converted < batch) {
+                const std::size_t odd_one = first + converted;
+                return {at + tokens.firsts[odd_one] - (tokens.flags[odd_one] & token_after_sign),
+                        stored};
+            }
+        }
+        if (stopped && taken == ends) return {stop, stored};
+        if (taken == 0) break;
+        at += tokens.ends[taken - 1];
     }
     return {at, stored};
 }
