@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -297,7 +299,10 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
         "ab\0c\x80\xff \t\x7f d\ne\r\x1c"s + std::string(70, '\xc3') + " z";
     for (const std::string& last : {"31"s, "32x"s, "33\0"s, "34\x80"s, "-"s, "+x"s, "x"s, "-+3"s}) {
         for (std::size_t blanks = 0; blanks < 80; ++blanks) {
-            const std::string text = std::string(blanks, ' ') + numbers + last + " " + characters;
+            // The blanks move the numbers against the blocks of the first fast path call, and
+            // the last one against those of the call after the last number of 17 digits.
+            const std::string text = std::string(blanks, ' ') + numbers +
+                                     std::string(blanks, ' ') + last + " " + characters;
             SCOPED_TRACE(std::to_string(blanks) + " blanks, then last \"" + last + "\"");
             for (const std::size_t piece : {text.size(), std::size_t{100}}) {
                 EXPECT_EQ(read_sequences(cut(text, piece), 49, 100, GetParam()),
@@ -323,6 +328,45 @@ TEST_P(FastPath, EveryByteValueAmongDigitsAndCharacters) {
             characters[2 + 64 + place] = static_cast<char>(value);
             EXPECT_EQ(read_sequences({characters}, 1, 130, GetParam()),
                       read_sequences({characters}, 1, 130, nullptr));
+        }
+    }
+}
+
+TEST_P(FastPath, LongIntegerSequenceAcrossReads) {
+    // 30000 numbers of 1 to 18 digits with and without signs, between runs of white space
+    // of every kind and length (some longer than a window), and among them a number of 3000
+    // digits: more than a vector path lists at once.
+    std::mt19937 random(23);
+    std::string text;
+    int count = 0;
+    for (; count < 30000; ++count) {
+        const unsigned draw = static_cast<unsigned>(random());
+        text += "\0-+"[draw % 3] + std::to_string(random()) + std::to_string(random() % 100000000);
+        text.resize(text.size() - (draw >> 4) % 17);
+        if (text.back() == '-' || text.back() == '+' || text.back() == '\0') text += '7';
+        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+        text += std::string(1 + (draw >> 8) % ((draw >> 12) % 50 == 0 ? 90 : 3), " \t\n\r"[draw >> 20 & 3]);
+        if (count == 20000) text += std::string(3000, '8') + " ";
+    }
+    for (const std::size_t piece :
+         {text.size(), std::size_t{65536}, std::size_t{70001}, std::size_t{4093}}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
+        EXPECT_EQ(read_sequences(cut(text, piece), count + 1, 0, GetParam()),
+                  read_sequences(cut(text, piece), count + 1, 0, nullptr));
+    }
+}
+
+TEST_P(FastPath, LoneSignBeforeABlockOfOneDigitNumbers) {
+    // A lone sign, at every place of a vector path's 64-byte block, before as many one-digit
+    // numbers as a block holds: the sign ends the input.
+    for (std::size_t blanks = 0; blanks < 128; ++blanks) {
+        for (const char* sign : {"+", "-"}) {
+            std::string text = "5 " + std::string(blanks, ' ') + sign;
+            for (int number = 0; number < 80; ++number) text += " 1";
+            text += std::string(100, ' ');
+            SCOPED_TRACE(std::to_string(blanks) + " blanks before \"" + sign + "\"");
+            EXPECT_EQ(read_sequences({text}, 82, 0, GetParam()),
+                      read_sequences({text}, 82, 0, nullptr));
         }
     }
 }
