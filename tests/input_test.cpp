@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -301,8 +301,8 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
         for (std::size_t blanks = 0; blanks < 80; ++blanks) {
             // The blanks move the numbers against the blocks of the first fast path call, and
             // the last one against those of the call after the last number of 17 digits.
-            const std::string text = std::string(blanks, ' ') + numbers +
-                                     std::string(blanks, ' ') + last + " " + characters;
+            const std::string text = std::string(blanks, ' ') + numbers + std::string(blanks, ' ') +
+                                     last + " " + characters;
             SCOPED_TRACE(std::to_string(blanks) + " blanks, then last \"" + last + "\"");
             for (const std::size_t piece : {text.size(), std::size_t{100}}) {
                 EXPECT_EQ(read_sequences(cut(text, piece), 49, 100, GetParam()),
@@ -345,7 +345,8 @@ TEST_P(FastPath, LongIntegerSequenceAcrossReads) {
         text.resize(text.size() - (draw >> 4) % 17);
         if (text.back() == '-' || text.back() == '+' || text.back() == '\0') text += '7';
         text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-        text += std::string(1 + (draw >> 8) % ((draw >> 12) % 50 == 0 ? 90 : 3), " \t\n\r"[draw >> 20 & 3]);
+        text += std::string(1 + (draw >> 8) % ((draw >> 12) % 50 == 0 ? 90 : 3),
+                            " \t\n\r"[draw >> 20 & 3]);
         if (count == 20000) text += std::string(3000, '8') + " ";
     }
     for (const std::size_t piece :

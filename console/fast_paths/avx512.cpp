@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The steps of the AVX-512 paths for amd64, 64 bytes at a time, with the byte instructions of
 // AVX-512BW and VBMI and the byte compression of VBMI2 (Intel from Ice Lake, 2019, AMD from
-// Zen 4, 2022). A window is classified in one step, and up to eight of its tokens are
-// converted together: the compression lists where each token's digits begin and end, one
-// byte each; a permutation of the window puts each token's digits at the end of a 16-byte
-// slot, behind zeros; multiply-adds join them as the SSE steps do, and eight values are
-// stored at once.
+// Zen 4, 2022). A block is classified in one step, and the compression lists where each of its
+// tokens' digits begin and end and which are negative, in a few stores. Eight listed tokens
+// are then converted together: the 16 bytes from each one's first digit go to a 16-byte slot,
+// a shuffle right-aligns its digits there behind zeros, multiply-adds join them as the SSE
+// steps do, and eight values are stored at once.
 
 #include "console/fast_paths/fast_paths.h"
 
@@ -110,14 +110,15 @@ struct Avx512Steps {
                                                 std::uint16_t* list) {
         const __m512i lanes = _mm512_maskz_compress_epi8(mask, lane_numbers());
         const __m512i offset = _mm512_set1_epi16(static_cast<short>(base));
-        _mm512_storeu_si512(list, _mm512_add_epi16(
-                                      _mm512_cvtepu8_epi16(_mm512_castsi512_si256(lanes)), offset));
+        _mm512_storeu_si512(
+            list, _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(lanes)), offset));
         const auto listed = static_cast<std::size_t>(std::popcount(mask));
-        if (listed > 32) {  // a block of one-byte tokens after a sign that ends the one before
+        // Only a block of one-digit numbers after a lone sign that ends the block before lists
+        // 33: the sign stops the conversion before them, but a batch still reads them.
+        if (listed > 32) {
             _mm512_storeu_si512(
-                list + 32,
-                _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(lanes, 1)),
-                                 offset));
+                list + 32, _mm512_add_epi16(
+                               _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(lanes, 1)), offset));
         }
         return listed;
     }
@@ -160,34 +161,34 @@ struct Avx512Steps {
                                                 std::size_t first, std::size_t taken,
                                                 int* sequence) {
         const std::uint16_t* const firsts = tokens.firsts + first;
-        const __m128i digit_count_words = _mm_sub_epi16(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(tokens.ends + first)),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(firsts)));
+        const __m128i digit_count_words =
+            _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tokens.ends + first)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(firsts)));
         // A token with no digit (a lone sign) or more than sixteen is the plain path's.
         const auto wanted = static_cast<__mmask8>((1u << taken) - 1);
         const __mmask8 odd = _mm_mask_cmpgt_epu16_mask(
             wanted, _mm_sub_epi16(digit_count_words, _mm_set1_epi16(1)), _mm_set1_epi16(15));
-        const std::size_t converted = odd != 0 ? static_cast<std::size_t>(std::countr_zero(odd))
-                                               : taken;
-        const __m512i digit_counts =
-            _mm512_castsi128_si512(_mm_cvtepi16_epi8(digit_count_words));
+        const std::size_t converted =
+            odd != 0 ? static_cast<std::size_t>(std::countr_zero(odd)) : taken;
+        const __m512i digit_counts = _mm512_castsi128_si512(_mm_cvtepi16_epi8(digit_count_words));
         // Eight digits to a 32-bit lane: per 128 bits the even slot's high and low eight, then
         // the odd slot's; as 64-bit lanes, one token each, in order.
         const __m512i eights = _mm512_madd_epi16(
             _mm512_packus_epi32(fours(aligned_digits(four_loads(origin, firsts), digit_counts,
                                                      batch_layout.token_of_slot[0])),
-                                fours(aligned_digits(four_loads(origin, firsts + 1),
-                                                     digit_counts, batch_layout.token_of_slot[1]))),
+                                fours(aligned_digits(four_loads(origin, firsts + 1), digit_counts,
+                                                     batch_layout.token_of_slot[1]))),
             _mm512_set1_epi32(0x00012710));
-        const __m512i magnitude =
-            _mm512_add_epi64(_mm512_mul_epu32(eights, _mm512_set1_epi64(100000000)),
-                             _mm512_srli_epi64(eights, 32));
+        const __m512i magnitude = _mm512_add_epi64(
+            _mm512_mul_epu32(eights, _mm512_set1_epi64(100000000)), _mm512_srli_epi64(eights, 32));
         // Held to INT_MAX, or to 2^31 for a negative number, and negated where negative.
-        const __m128i flags = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(tokens.flags + first));
+        const __m128i flags =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(tokens.flags + first));
         const auto minus = static_cast<__mmask8>(
             _mm_test_epi8_mask(flags, _mm_set1_epi8(static_cast<char>(token_negative))));
-        const __m512i largest = _mm512_mask_add_epi64(
-            _mm512_set1_epi64(INT32_MAX), minus, _mm512_set1_epi64(INT32_MAX), _mm512_set1_epi64(1));
+        const __m512i largest =
+            _mm512_mask_add_epi64(_mm512_set1_epi64(INT32_MAX), minus, _mm512_set1_epi64(INT32_MAX),
+                                  _mm512_set1_epi64(1));
         const __m512i held = _mm512_min_epu64(magnitude, largest);
         const __m512i values = _mm512_mask_sub_epi64(held, minus, _mm512_setzero_si512(), held);
         _mm256_mask_storeu_epi32(sequence, static_cast<__mmask8>((1u << converted) - 1),
