@@ -125,6 +125,10 @@ struct Avx512Steps {
 
     static PATH_STEP void list_flags(std::uint64_t mask, std::uint64_t after_signs,
                                      std::uint64_t negative, std::uint8_t* list) {
+        if (after_signs == 0) {  // the common block of unsigned numbers
+            _mm512_storeu_si512(list, _mm512_setzero_si512());
+            return;
+        }
         const __m512i flags =
             _mm512_or_si512(_mm512_maskz_mov_epi8(after_signs, _mm512_set1_epi8(token_after_sign)),
                             _mm512_maskz_mov_epi8(negative, _mm512_set1_epi8(token_negative)));
