@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "dialogue.h"
 
@@ -40,6 +43,40 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"NoInputAtAll", "", results("", "0"),
                      "ordercost: the input ended; every later answer counts as 0\n"}),
     CaseName());
+
+TEST(Ordercost, ManyItemsAsTheirOwnArithmeticSays) {
+    // More items than one stretch of the line, and not a multiple of any vector's width, with
+    // the values at the ends of the range among them; each shortfall and the total worked out
+    // here in 64 bits and cut to 32.
+    const int items = 2503;
+    const std::vector<std::int64_t> extremes{INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX};
+    std::mt19937 random(31);
+    std::vector<std::int64_t> columns[3];
+    for (auto& column : columns) {
+        for (int item = 0; item < items; ++item) {
+            const auto draw = static_cast<std::uint32_t>(random());
+            column.push_back(draw % 5 == 0 ? extremes[draw / 5 % extremes.size()]
+                                           : static_cast<std::int64_t>(draw % 200001) - 100000);
+        }
+    }
+    std::string input = std::to_string(items) + "\n", remaining;
+    for (const auto& column : columns) {
+        for (const std::int64_t value : column) input += std::to_string(value) + " ";
+        input += "\n";
+    }
+    std::uint32_t total = 0;
+    for (int item = 0; item < items; ++item) {
+        const std::int64_t available = columns[1][static_cast<std::size_t>(item)];
+        const std::int64_t required = columns[2][static_cast<std::size_t>(item)];
+        const auto shortfall =
+            static_cast<std::uint32_t>(available < required ? required - available : 0);
+        total += shortfall * static_cast<std::uint32_t>(columns[0][static_cast<std::size_t>(item)]);
+        remaining += std::to_string(static_cast<std::int32_t>(shortfall)) + " ";
+    }
+    expect_piped_dialogue(
+        program,
+        {"ManyItems", input, results(remaining, std::to_string(static_cast<std::int32_t>(total)))});
+}
 
 TEST(Ordercost, OnTerminal) {
     SKIP_FOR_WINDOWS_PROGRAM(program, "a Windows console is no pseudo-terminal");
