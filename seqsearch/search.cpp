@@ -28,6 +28,29 @@ std::int64_t first_equal(const int* a, std::int64_t from, std::int64_t to, int v
     return from;
 }
 
+Lanes lanes_at(const int* elements) {
+    Lanes lanes;
+    std::memcpy(&lanes, elements, sizeof lanes);
+    return lanes;
+}
+
+// How many elements from their starts a and b have in common, up to size: sixteen elements
+// a step, four compares and an and, then the step that differs element by element.
+std::int64_t common_length(const int* a, const int* b, std::int64_t size) {
+    std::int64_t same = 0;
+    for (; size - same >= 16; same += 16) {
+        const Lanes equal = (lanes_at(a + same) == lanes_at(b + same)) &
+                            (lanes_at(a + same + 4) == lanes_at(b + same + 4)) &
+                            (lanes_at(a + same + 8) == lanes_at(b + same + 8)) &
+                            (lanes_at(a + same + 12) == lanes_at(b + same + 12));
+        std::uint64_t halves[2];
+        std::memcpy(halves, &equal, sizeof halves);
+        if ((halves[0] & halves[1]) != ~std::uint64_t{0}) break;
+    }
+    while (same < size && a[same] == b[same]) ++same;
+    return same;
+}
+
 // Naive comparisons allowed per element of a before the search changes to Two-Way.
 constexpr std::int64_t comparisons_per_element = 4;
 
@@ -122,9 +145,8 @@ int find_first(const int* a, int a_size, const int* b, int b_size, std::int64_t 
                 continue;
             }
         }
-        int offset = 0;
-        while (offset < b_size && b[offset] == a[start + offset]) ++offset;
-        if (offset >= b_size) return static_cast<int>(start);
+        const std::int64_t offset = common_length(a + start, b, b_size);
+        if (offset >= b_size) return static_cast<int>(start);  // so, too, where b is empty
         budget -= offset + 1;
     }
     return -1;

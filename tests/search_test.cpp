@@ -107,6 +107,20 @@ TEST(Seqsearch, RandomSequencesOverTwoValues) {
     }
 }
 
+TEST(Seqsearch, LongPartialMatchEndsAtEveryPlace) {
+    // B of 40 elements, at A's first start matched up to a different element at every place
+    // within and across the comparisons' steps of sixteen; B itself follows.
+    Sequence b(40);
+    for (int index = 0; index < 40; ++index) b[static_cast<std::size_t>(index)] = 100 + index;
+    for (std::size_t differs = 0; differs < b.size(); ++differs) {
+        SCOPED_TRACE("differs at " + std::to_string(differs));
+        Sequence a = b;
+        a[differs] = -1;
+        a.insert(a.end(), b.begin(), b.end());
+        expect_every_path_finds(a, 80, b, 40, 40);
+    }
+}
+
 // Long stretches of A that hold no element equal to B's first, which a scan passes over at
 // once, with B after them at every place within and across the scan's steps of sixteen; the
 // budgets of expect_every_path_finds run out in the middle of such a stretch.
