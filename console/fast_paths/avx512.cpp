@@ -123,16 +123,9 @@ struct Avx512Steps {
         return listed;
     }
 
-    static PATH_STEP void list_flags(std::uint64_t mask, std::uint64_t after_signs,
-                                     std::uint64_t negative, std::uint8_t* list) {
-        if (after_signs == 0) {  // the common block of unsigned numbers
-            _mm512_storeu_si512(list, _mm512_setzero_si512());
-            return;
-        }
-        const __m512i flags =
-            _mm512_or_si512(_mm512_maskz_mov_epi8(after_signs, _mm512_set1_epi8(token_after_sign)),
-                            _mm512_maskz_mov_epi8(negative, _mm512_set1_epi8(token_negative)));
-        _mm512_storeu_si512(list, _mm512_maskz_compress_epi8(mask, flags));
+    static PATH_STEP void list_negatives(std::uint64_t mask, std::uint64_t negative,
+                                         std::uint8_t* list) {
+        _mm512_storeu_si512(list, _mm512_maskz_compress_epi8(mask, _mm512_movm_epi8(negative)));
     }
 
     // The 16 bytes from each of four tokens' first digits, one token a slot.
@@ -186,10 +179,8 @@ struct Avx512Steps {
         const __m512i magnitude = _mm512_add_epi64(
             _mm512_mul_epu32(eights, _mm512_set1_epi64(100000000)), _mm512_srli_epi64(eights, 32));
         // Held to INT_MAX, or to 2^31 for a negative number, and negated where negative.
-        const __m128i flags =
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(tokens.flags + first));
-        const auto minus = static_cast<__mmask8>(
-            _mm_test_epi8_mask(flags, _mm_set1_epi8(static_cast<char>(token_negative))));
+        const auto minus = static_cast<__mmask8>(_mm_movepi8_mask(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(tokens.negatives + first))));
         const __m512i largest =
             _mm512_mask_add_epi64(_mm512_set1_epi64(INT32_MAX), minus, _mm512_set1_epi64(INT32_MAX),
                                   _mm512_set1_epi64(1));

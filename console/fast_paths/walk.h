@@ -151,27 +151,32 @@ PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t l
 //                                     std::uint16_t* list);
 //       stores base + i for each set bit i of mask, in order, at list, and returns how many;
 //       it may store up to 64 entries;
-//   static void list_flags(std::uint64_t mask, std::uint64_t after_signs,
-//                          std::uint64_t negative, std::uint8_t* list);
-//       for each set bit i of mask, in order, a byte at list: token_after_sign if bit i of
-//       after_signs is set, with token_negative if bit i of negative is; it may store 64;
+//   static void list_negatives(std::uint64_t mask, std::uint64_t negative, std::uint8_t* list);
+//       for each set bit i of mask, in order, a byte at list: all ones if bit i of negative is
+//       set, else zero; it may store 64;
 //   static std::size_t convert_listed(const char* origin, const TokenList& tokens,
 //                                     std::size_t first, std::size_t taken, int* sequence);
 //       converts the listed tokens first to first + taken (at most eight) in order, stopping
 //       at the first with no digit or more than sixteen; returns how many it converted. It
 //       reads eight entries of the lists from first.
 
-inline constexpr std::uint8_t token_after_sign = 1, token_negative = 2;
 inline constexpr std::size_t listed_blocks = 32;
 
 // A round's tokens, each by where its digits begin and its white space after begins,
-// counted from where the round began, and its flags. Each block holds at most 32 tokens,
-// and one more may begin at its first byte after a sign that ends the block before.
+// counted from where the round began, and whether it is negative. Each block holds at most
+// 32 tokens, and one more may begin at its first byte after a sign that ends the block before.
 struct TokenList {
     static constexpr std::size_t capacity = listed_blocks * 32 + 64;
     std::uint16_t firsts[capacity], ends[capacity];
-    std::uint8_t flags[capacity];
+    std::uint8_t negatives[capacity];
 };
+
+// Where a listed token stands: at its sign, if it has one. The byte before a token's first
+// digit is its sign, or white space, or stands before the round, whose first byte starts a
+// token if any.
+PATH_STEP std::size_t listed_token_start(const char* origin, std::size_t first) {
+    return first - (first > 0 && (origin[first - 1] == '-' || origin[first - 1] == '+'));
+}
 
 template <typename Steps>
 PATH_STEP FastPathEnd convert_integers_by_stages(const char* data, std::size_t length,
@@ -192,8 +197,8 @@ PATH_STEP FastPathEnd convert_integers_by_stages(const char* data, std::size_t l
             const std::uint64_t white_after = (masks.white << 1) | white_before;
             const std::uint64_t starts = ~masks.white & white_after;
             const std::uint64_t signs = masks.sign & starts;
-            std::uint64_t after_signs = (signs << 1) | sign_before;
-            std::uint64_t negative = ((masks.minus & starts) << 1) | minus_before;
+            const std::uint64_t after_signs = (signs << 1) | sign_before;
+            const std::uint64_t negative = ((masks.minus & starts) << 1) | minus_before;
             std::uint64_t first_digits = (starts & ~signs) | after_signs;
             std::uint64_t token_ends = masks.white & ~white_after;
             // A byte that is neither white space, nor a digit, nor a sign that starts a token:
@@ -210,15 +215,15 @@ PATH_STEP FastPathEnd convert_integers_by_stages(const char* data, std::size_t l
                     token_ends &= before;
                 } else {  // the token began before the block: at its last byte, a sign, or
                           // it is the last one listed
-                    stop = sign_before != 0 ? at + block - 1
-                                            : at + tokens.firsts[firsts - 1] -
-                                                  (tokens.flags[firsts - 1] & token_after_sign);
+                    stop = at + (sign_before != 0
+                                     ? block - 1
+                                     : listed_token_start(origin, tokens.firsts[firsts - 1]));
                     first_digits = token_ends = 0;
                 }
                 stopped = true;
             }
             const auto base = static_cast<std::uint16_t>(block);
-            Steps::list_flags(first_digits, after_signs, negative, tokens.flags + firsts);
+            Steps::list_negatives(first_digits, negative, tokens.negatives + firsts);
             firsts += Steps::list_positions(first_digits, base, tokens.firsts + firsts);
             ends += Steps::list_positions(token_ends, base, tokens.ends + ends);
             if (stopped) break;
@@ -229,7 +234,7 @@ PATH_STEP FastPathEnd convert_integers_by_stages(const char* data, std::size_t l
         // The batches past the last token read eight entries: they hold the round's origin.
         std::fill_n(tokens.firsts + ends, 8, std::uint16_t{0});
         std::fill_n(tokens.ends + ends, 8, std::uint16_t{0});
-        std::fill_n(tokens.flags + ends, 8, std::uint8_t{0});
+        std::fill_n(tokens.negatives + ends, 8, std::uint8_t{0});
         const std::size_t taken = std::min(ends, count - stored);
         for (std::size_t first = 0; first < taken; first += 8) {
             const std::size_t batch = std::min<std::size_t>(8, taken - first);
@@ -237,9 +242,7 @@ PATH_STEP FastPathEnd convert_integers_by_stages(const char* data, std::size_t l
                 Steps::convert_listed(origin, tokens, first, batch, sequence + stored);
             stored += converted;
             if (converted < batch) {
-                const std::size_t odd_one = first + converted;
-                return {at + tokens.firsts[odd_one] - (tokens.flags[odd_one] & token_after_sign),
-                        stored};
+                return {at + listed_token_start(origin, tokens.firsts[first + converted]), stored};
             }
         }
         if (stopped && taken == ends) return {stop, stored};
