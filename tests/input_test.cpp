@@ -312,6 +312,20 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
     }
 }
 
+TEST_P(FastPath, CountEndsJustBeforeATokenThatStopsThePath) {
+    // The last number wanted, then a token that the plain reader must take, at every place of
+    // a vector path's block; the reader stands just past the last number.
+    for (const char* stopping : {"x", "+", "-x", "5-3", "-+3", "12345678901234567"}) {
+        for (std::size_t blanks = 0; blanks < 70; ++blanks) {
+            const std::string text = std::string(blanks, ' ') + "1 22 -333 4444 55555\v\t" +
+                                     stopping + " 6 " + std::string(100, ' ');
+            SCOPED_TRACE(std::to_string(blanks) + " blanks, then \"" + stopping + "\"");
+            EXPECT_EQ(read_sequences({text}, 5, 0, GetParam()),
+                      read_sequences({text}, 5, 0, nullptr));
+        }
+    }
+}
+
 TEST_P(FastPath, EveryByteValueAmongDigitsAndCharacters) {
     // Each byte value right after a digit, before one and as a token of its own, among numbers
     // that fill a window; then as the only byte of its kind in a block of characters, at every

@@ -245,7 +245,8 @@ PATH_STEP FastPathEnd convert_integers_by_stages(const char* data, std::size_t l
                 return {at + listed_token_start(origin, tokens.firsts[first + converted]), stored};
             }
         }
-        if (stopped && taken == ends) return {stop, stored};
+        // Short of the count, every listed token was taken.
+        if (stored < count && stopped) return {stop, stored};
         if (taken == 0) break;
         at += tokens.ends[taken - 1];
     }
