@@ -11,27 +11,30 @@ namespace {
 // own instructions (SSE2 on amd64, NEON on arm64), or to plain ones where it has none.
 using Lanes = int __attribute__((vector_size(16)));
 
+Lanes lanes_at(const int* elements) {
+    Lanes lanes;
+    std::memcpy(&lanes, elements, sizeof lanes);
+    return lanes;
+}
+
+// Whether any lane of a comparison's result is set.
+bool any_lane(Lanes compared) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &compared, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
 // The first index from from up to to (excluded) at which a holds value, or to: sixteen
 // elements a step, four compares and an or, then the step that holds it element by element.
 std::int64_t first_equal(const int* a, std::int64_t from, std::int64_t to, int value) {
     const Lanes wanted = Lanes{} + value;
     for (; to - from >= 16; from += 16) {
-        Lanes lanes[4];
-        std::memcpy(lanes, a + from, sizeof lanes);
-        const Lanes hits = (lanes[0] == wanted) | (lanes[1] == wanted) | (lanes[2] == wanted) |
-                           (lanes[3] == wanted);
-        std::uint64_t halves[2];
-        std::memcpy(halves, &hits, sizeof halves);
-        if ((halves[0] | halves[1]) != 0) break;
+        const Lanes hits = (lanes_at(a + from) == wanted) | (lanes_at(a + from + 4) == wanted) |
+                           (lanes_at(a + from + 8) == wanted) | (lanes_at(a + from + 12) == wanted);
+        if (any_lane(hits)) break;
     }
     while (from < to && a[from] != value) ++from;
     return from;
-}
-
-Lanes lanes_at(const int* elements) {
-    Lanes lanes;
-    std::memcpy(&lanes, elements, sizeof lanes);
-    return lanes;
 }
 
 // How many elements from their starts a and b have in common, up to size: sixteen elements
@@ -43,9 +46,7 @@ std::int64_t common_length(const int* a, const int* b, std::int64_t size) {
                             (lanes_at(a + same + 4) == lanes_at(b + same + 4)) &
                             (lanes_at(a + same + 8) == lanes_at(b + same + 8)) &
                             (lanes_at(a + same + 12) == lanes_at(b + same + 12));
-        std::uint64_t halves[2];
-        std::memcpy(halves, &equal, sizeof halves);
-        if ((halves[0] & halves[1]) != ~std::uint64_t{0}) break;
+        if (any_lane(~equal)) break;
     }
     while (same < size && a[same] == b[same]) ++same;
     return same;
