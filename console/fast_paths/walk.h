@@ -196,9 +196,9 @@ PATH_STEP FastPathEnd convert_integers_by_stages(const char* data, std::size_t l
             const WindowMasks masks = Steps::classify_window(origin + block);
             const std::uint64_t white_after = (masks.white << 1) | white_before;
             const std::uint64_t starts = ~masks.white & white_after;
-            const std::uint64_t signs = masks.sign & starts;
+            const std::uint64_t signs = masks.sign & starts, minus_signs = masks.minus & starts;
             const std::uint64_t after_signs = (signs << 1) | sign_before;
-            const std::uint64_t negative = ((masks.minus & starts) << 1) | minus_before;
+            const std::uint64_t negative = (minus_signs << 1) | minus_before;
             std::uint64_t first_digits = (starts & ~signs) | after_signs;
             std::uint64_t token_ends = masks.white & ~white_after;
             // A byte that is neither white space, nor a digit, nor a sign that starts a token:
@@ -229,7 +229,7 @@ PATH_STEP FastPathEnd convert_integers_by_stages(const char* data, std::size_t l
             if (stopped) break;
             white_before = masks.white >> (window - 1);
             sign_before = signs >> (window - 1);
-            minus_before = (masks.minus & starts) >> (window - 1);
+            minus_before = minus_signs >> (window - 1);
         }
         // The batches past the last token read eight entries: they hold the round's origin.
         std::fill_n(tokens.firsts + ends, 8, std::uint16_t{0});
