@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -355,11 +354,11 @@ TEST_P(FastPath, LongIntegerSequenceAcrossReads) {
     int count = 0;
     for (; count < 30000; ++count) {
         const unsigned draw = static_cast<unsigned>(random());
-        text += "\0-+"[draw % 3] + std::to_string(random()) + std::to_string(random() % 100000000);
-        text.resize(text.size() - (draw >> 4) % 17);
-        if (text.back() == '-' || text.back() == '+' || text.back() == '\0') text += '7';
-        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-        text += std::string(1 + (draw >> 8) % ((draw >> 12) % 50 == 0 ? 90 : 3),
+        const std::string digits =  // 2 to 18 of them
+            std::to_string(random()) + std::to_string(random() % 100000000);
+        const char* const signs[] = {"", "-", "+"};
+        text += signs[draw % 3] + digits.substr(0, 1 + (draw >> 4) % digits.size()) +
+                std::string(1 + (draw >> 8) % ((draw >> 12) % 50 == 0 ? 90 : 3),
                             " \t\n\r"[draw >> 20 & 3]);
         if (count == 20000) text += std::string(3000, '8') + " ";
     }
