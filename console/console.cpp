@@ -95,18 +95,56 @@ void report(std::initializer_list<std::string_view> message) {
     std::exit(EXIT_FAILURE);
 }
 
-// A missing or unconvertible answer is named once, at the read that meets it; the dialogue
-// goes on with 0 for it and every later answer.
+// The token as a notice quotes it: a byte that a terminal takes as a control (below 0x20, and
+// 0x7F) as an escape such as \x1b, and "..." after a token that goes on past the quote.
+struct QuotedToken {
+    char text[TokenReader::unconverted_limit * 4 + 3];
+    std::size_t size = 0;
+    std::string_view view() const { return {text, size}; }
+};
+
+QuotedToken quoted(std::string_view token, bool cut) {
+    static constexpr char hex[] = "0123456789abcdef";
+    QuotedToken quote;
+    for (const char byte : token) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value >= 0x20 && value != 0x7f) {
+            quote.text[quote.size++] = byte;
+            continue;
+        }
+        for (const char escaped : {'\\', 'x', hex[value >> 4], hex[value & 0xf]})
+            quote.text[quote.size++] = escaped;
+    }
+    if (cut)
+        for (int dot = 0; dot < 3; ++dot) quote.text[quote.size++] = '.';
+    return quote;
+}
+
+// Whether a notice must first end the line of a prompt on the terminal. The prompts pending
+// go out before it; without them the last prompt shown had its line ended by the echo of a
+// typed answer, where the input is that terminal too.
+bool notice_needs_a_line_of_its_own() {
+    const bool prompts_pending = output->pending() != 0;
+    output->flush();
+    return output->line_open() && system.is_terminal(standard_error) &&
+           system.is_terminal(standard_output) &&
+           (prompts_pending || !system.is_terminal(standard_input));
+}
+
+// A missing or unconvertible answer is named once, at the read that meets it, after what the
+// program has written before it; the dialogue goes on with 0 for it and every later answer.
 bool miss_reported = false;
 
 void report_a_miss() {
     if (miss_reported || !input->missed()) return;
     miss_reported = true;
+    if (notice_needs_a_line_of_its_own()) write_to_standard_error("\n");
     const std::string_view token = input->unconverted();
     if (token.empty()) {
         report({"the input ended; every later answer counts as 0"});
     } else {
-        report({"\"", token, "\" is not a number; it and every later answer count as 0"});
+        report({"\"", quoted(token, input->unconverted_cut()).view(),
+                "\" is not a number; it and every later answer count as 0"});
     }
 }
 
@@ -140,8 +178,9 @@ void start(const char* program_name, const SystemCalls& calls) noexcept {
     program = program_name;
     system = calls;
     system.prepare_standard_streams();
-    output.emplace(standard_output, fail_to_write, system);
-    input.emplace(standard_input, flush_before_waiting, fail_to_read, system);
+    const FastPaths& fast_paths = fastest_fast_paths();
+    output.emplace(standard_output, fail_to_write, system, fast_paths);
+    input.emplace(standard_input, flush_before_waiting, fail_to_read, system, fast_paths);
 }
 
 void write(std::string_view text) noexcept { output->write(text); }

@@ -21,6 +21,11 @@ TokenReader::TokenReader(int fd, void (*before_wait)(), void (*on_failure)(), Sy
 
 bool TokenReader::refill() noexcept {
     if (before_wait_ != nullptr) before_wait_();
+    // A token in hand goes on in the next read: its bytes read so far are carried.
+    if (in_token_) {
+        carried_ += length_ - token_start_;
+        token_start_ = 0;
+    }
     position_ = 0;
     length_ = 0;
     buffer_[0] = '\0';
@@ -61,12 +66,28 @@ int TokenReader::end_of_input() noexcept {
     return 0;
 }
 
+void TokenReader::begin_token() noexcept {
+    in_token_ = true;
+    token_start_ = position_;
+    carried_ = 0;
+}
+
+void TokenReader::end_token() noexcept {
+    in_token_ = false;
+    carried_ = 0;
+}
+
 int TokenReader::not_a_number(char sign) noexcept {
+    begin_token();  // from its first byte that is no sign, the token stays unread
     unconverted_size_ = 0;
     if (sign != '\0') unconverted_[unconverted_size_++] = sign;
-    for (std::size_t at = position_;
-         at < length_ && !is_white_space(buffer_[at]) && unconverted_size_ < unconverted_limit;
-         ++at) {
+    // The token is quoted whole, up to the limit, also where it goes on in the next read.
+    for (std::size_t at = position_; unconverted_size_ <= unconverted_limit; ++at) {
+        if (at == length_) {
+            if (ended_ || !refill()) break;
+            at = 0;
+        }
+        if (is_white_space(buffer_[at])) break;
         unconverted_[unconverted_size_++] = buffer_[at];
     }
     return end_of_input();
@@ -74,6 +95,7 @@ int TokenReader::not_a_number(char sign) noexcept {
 
 int TokenReader::read_integer() noexcept {
     if (ended_ || !skip_white_space()) return end_of_input();
+    begin_token();
     const char sign = buffer_[position_];
     const bool negative = sign == '-';
     const bool has_sign = negative || sign == '+';
@@ -93,6 +115,7 @@ int TokenReader::read_integer() noexcept {
         }
         position_ = static_cast<std::size_t>(digit - buffer_);
     } while (position_ == length_ && refill());
+    end_token();
     return saturated(negative, magnitude);
 }
 
@@ -128,8 +151,10 @@ void TokenReader::read_characters(char* sequence, int count) noexcept {
 }
 
 void TokenReader::give_back_unused() noexcept {
-    if (unused() == 0) return;
-    if (calls_.lseek(fd_, -static_cast<std::int64_t>(unused()), SEEK_CUR) >= 0) position_ = length_;
+    const std::uint64_t count = unused();
+    end_token();
+    position_ = length_;
+    if (count != 0) calls_.lseek(fd_, -static_cast<std::int64_t>(count), SEEK_CUR);
 }
 
 }  // namespace console

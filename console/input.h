@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "console/fast_paths/fast_paths.h"
@@ -46,18 +48,28 @@ class TokenReader {
     // Whether a value has been given as 0 for want of a token: the input had ended, or the
     // token was not a number. Input that ends right after the last token read is no miss.
     bool missed() const noexcept { return missed_; }
-    // Where input counts as ended at an integer token with no digit: the token, as far as it
-    // was read and at most unconverted_limit bytes of it. Empty where the input itself ended.
-    std::string_view unconverted() const noexcept { return {unconverted_, unconverted_size_}; }
-    static constexpr std::size_t unconverted_limit = 32;
+    // Where input counts as ended at an integer token with no digit: the token, read on
+    // across reads up to its end or to unconverted_limit bytes, whichever comes first. Empty
+    // where the input itself ended. unconverted_cut() says whether the token goes on.
+    std::string_view unconverted() const noexcept {
+        return {unconverted_, std::min(unconverted_size_, unconverted_limit)};
+    }
+    bool unconverted_cut() const noexcept { return unconverted_size_ > unconverted_limit; }
+    static constexpr std::size_t unconverted_limit = 40;
     // The errno of the read that failed, or 0.
     int error() const noexcept { return error_; }
-    // Bytes read from the descriptor that no token has used yet.
-    std::size_t unused() const noexcept { return length_ - position_; }
+    // Bytes read from the descriptor that no token has used yet: those of a token still in
+    // hand (one cut by a read, or one that is no number) count from its first byte, also
+    // where that byte came in an earlier read.
+    std::uint64_t unused() const noexcept {
+        return length_ - (in_token_ ? token_start_ : position_) + carried_;
+    }
 
     // Moves the offset of a seekable descriptor back over the unused bytes, so that the next
-    // reader of the file starts just past the last byte a token used. Nothing happens on a
-    // pipe or a terminal, whose bytes cannot be given back.
+    // reader of the file starts just past the last byte a token used and never inside a
+    // token. Nothing happens on a pipe or a terminal, whose bytes cannot be given back. It
+    // gives them back once: whatever lseek reports (a 32-bit offset, say, may have moved and
+    // still report EOVERFLOW), they count as given back.
     void give_back_unused() noexcept;
 
   private:
@@ -67,9 +79,12 @@ class TokenReader {
     bool has_byte() noexcept;
     bool refill() noexcept;
     bool skip_white_space() noexcept;
+    // A token starts at the next unread byte; its bytes are unused until it ends.
+    void begin_token() noexcept;
+    void end_token() noexcept;
     int end_of_input() noexcept;
     // Ends the input at a token that is not a number, which begins with sign (or 0 for none)
-    // and goes on from the next unread byte.
+    // and goes on from the next unread byte, which stays unread.
     int not_a_number(char sign) noexcept;
     // Fills a sequence by turns from a fast path and, for the token it leaves, the plain one.
     template <typename Element, typename FastPath>
@@ -86,7 +101,13 @@ class TokenReader {
     int error_ = 0;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
-    char unconverted_[unconverted_limit];
+    // A token in hand starts at token_start_ of the buffer, after carried_ bytes of it that
+    // came in earlier reads.
+    bool in_token_ = false;
+    std::size_t token_start_ = 0;
+    std::uint64_t carried_ = 0;
+    // One byte more than is quoted tells whether the token goes on.
+    char unconverted_[unconverted_limit + 1];
     std::size_t unconverted_size_ = 0;
     // One byte more than a block: the byte after the data is always 0, a non-digit and
     // non-blank that stops the scanning loops without a bounds check of their own.

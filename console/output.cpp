@@ -14,6 +14,7 @@ void OutputBuffer::fail(int error) noexcept {
 }
 
 bool OutputBuffer::flush() noexcept {
+    if (length_ != 0) line_open_ = buffer_[length_ - 1] != '\n';
     std::size_t written = 0;
     while (error_ == 0 && written < length_) {
         const std::ptrdiff_t count = calls_.write(fd_, buffer_ + written, length_ - written);

@@ -36,6 +36,10 @@ class OutputBuffer {
     bool flush() noexcept;
     // The errno of the failed write, or 0.
     int error() const noexcept { return error_; }
+    // Bytes collected and not yet handed to the descriptor.
+    std::size_t pending() const noexcept { return length_; }
+    // Whether the last byte handed to the descriptor left its line open: it was no line end.
+    bool line_open() const noexcept { return line_open_; }
 
   private:
     static constexpr std::size_t block_size = 1 << 16;
@@ -54,6 +58,7 @@ class OutputBuffer {
     SystemCalls calls_;
     const FastPaths& fast_paths_;
     int error_ = 0;
+    bool line_open_ = false;
     std::size_t length_ = 0;
     char buffer_[block_size + slack];
 };

@@ -37,6 +37,8 @@ struct SystemCalls {
     int (*poll)(int fd, Readiness readiness, int timeout);
     // As POSIX lseek, with SEEK_SET or SEEK_CUR: the new offset, or -1 with errno set.
     std::int64_t (*lseek)(int fd, std::int64_t offset, int whence);
+    // As POSIX isatty: whether fd is a terminal (a console on Windows).
+    bool (*is_terminal)(int fd);
     // A zero-filled block of bytes from the heap, or null; and its release (null: nothing).
     void* (*allocate)(std::size_t bytes);
     void (*release)(void* block);

@@ -33,6 +33,8 @@ std::int64_t seek_descriptor(int fd, std::int64_t offset, int whence) {
     return ::lseek(fd, static_cast<off_t>(offset), whence);
 }
 
+bool is_terminal_descriptor(int fd) { return ::isatty(fd) == 1; }
+
 // A large block is filled page by page as the input arrives, and each first touch of a page
 // costs a fault; where the block spans huge pages (2 MiB on amd64 and arm64 with 4 KiB pages),
 // asking for them cuts the faults by as many small pages as a huge one holds.
@@ -58,7 +60,7 @@ void leave_standard_streams() {}
 }  // namespace
 
 constinit const SystemCalls platform_calls{
-    read_descriptor,      write_descriptor, poll_descriptor,       seek_descriptor,
-    allocate_zero_filled, release_block,    leave_standard_streams};
+    read_descriptor,        write_descriptor,     poll_descriptor, seek_descriptor,
+    is_terminal_descriptor, allocate_zero_filled, release_block,   leave_standard_streams};
 
 }  // namespace console

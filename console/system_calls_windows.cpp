@@ -33,6 +33,8 @@ std::int64_t seek_descriptor(int fd, std::int64_t offset, int whence) {
     return _lseeki64(fd, offset, whence);
 }
 
+bool is_terminal_descriptor(int fd) { return _isatty(fd) != 0; }
+
 void* allocate_zero_filled(std::size_t bytes) { return std::calloc(bytes, 1); }
 
 void release_block(void* block) { std::free(block); }
@@ -48,8 +50,8 @@ void set_binary_mode() {
 
 }  // namespace
 
-constinit const SystemCalls platform_calls{read_descriptor, write_descriptor,     nullptr,
-                                           seek_descriptor, allocate_zero_filled, release_block,
-                                           set_binary_mode};
+constinit const SystemCalls platform_calls{
+    read_descriptor,        write_descriptor,     nullptr,       seek_descriptor,
+    is_terminal_descriptor, allocate_zero_filled, release_block, set_binary_mode};
 
 }  // namespace console

@@ -33,9 +33,15 @@ class Reference {
     int integer() {
         if (ended_ || !skip_white_space()) return miss();
         bool negative = false;
-        if (text_[at_] == '+' || text_[at_] == '-') negative = text_[at_++] == '-';
+        const bool has_sign = text_[at_] == '+' || text_[at_] == '-';
+        if (has_sign) negative = text_[at_++] == '-';
         if (at_ == text_.size() || !is_digit(text_[at_])) {
-            end(at_ == text_.size());
+            // The reader reads on for the token that it quotes, up to its end or its limit.
+            std::size_t quoted = has_sign, byte = at_;
+            for (; byte < text_.size() && !is_white_space(text_[byte]); ++byte) {
+                if (++quoted > console::TokenReader::unconverted_limit) break;
+            }
+            end(byte == text_.size());
             return miss();
         }
         std::int64_t magnitude = 0;

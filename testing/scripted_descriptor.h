@@ -77,6 +77,10 @@ class ScriptedDescriptor {
         return calls;
     }
 
+    // Whether lseek, having moved the offset, reports EOVERFLOW all the same, as a 32-bit
+    // off_t does for an offset past 2 GiB.
+    bool seek_reports_overflow = false;
+
     std::size_t reads() const { return reads_; }
     std::size_t delivered() const { return delivered_; }
     // The timeout of each poll, in milliseconds (-1: no limit).
@@ -168,6 +172,10 @@ class ScriptedDescriptor {
             return -1;
         }
         self.delivered_ = static_cast<std::size_t>(from + offset);
+        if (self.seek_reports_overflow) {
+            errno = EOVERFLOW;
+            return -1;
+        }
         return from + offset;
     }
 

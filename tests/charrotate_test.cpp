@@ -71,6 +71,23 @@ TEST(Charrotate, OnTerminal) {
                                                 ""}}));
 }
 
+// The notice comes after the prompts written before it, on a line of its own: after the
+// prompts that a typed line answered at once, and directly below the echo of an answer.
+TEST(Charrotate, NoticeOnTerminal) {
+    SKIP_FOR_WINDOWS_PROGRAM(program, "a Windows console is no pseudo-terminal");
+    const std::string notice =
+        "charrotate: \"ight\" is not a number; it and every later answer count as 0\r\n";
+    const std::string results =
+        "\r\nAfter rotating right 0 times-\r\n"
+        "C1: a\r\nC2: b\r\nC3: c\r\nC4: d\r\n";
+    EXPECT_TRUE(converse_on_terminal(
+        program, {{"C1: ", "abcdRight\n"},
+                  {"abcdRight\r\nC2: C3: C4: Direction: num: \r\n" + notice + results, ""}}));
+    EXPECT_TRUE(converse_on_terminal(program, {{"C1: ", "abcdR\n"},
+                                               {"abcdR\r\nC2: C3: C4: Direction: num: ", "ight\n"},
+                                               {"ight\r\n" + notice + results, ""}}));
+}
+
 TEST(Charrotate, UnwritableOutput) { expect_unwritable_output_reported(program, "abcdL1\n"); }
 
 }  // namespace

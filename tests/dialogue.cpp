@@ -170,13 +170,16 @@ bool is_windows_program(const std::string& program) {
     return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
 }
 
-int file_holding(std::string_view text) {
+int file_holding(std::string_view text, std::int64_t start) {
     char path[] = "/tmp/dialogue-input-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) std::abort();
     unlink(path);
-    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
-    lseek(fd, 0, SEEK_SET);
+    if (lseek(fd, start, SEEK_SET) != start ||
+        write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+        lseek(fd, start, SEEK_SET) != start) {
+        std::abort();
+    }
     return fd;
 }
 
@@ -261,7 +264,8 @@ Outcome run_program(const std::string& program, std::string_view input, RunOptio
     signal(SIGPIPE, SIG_IGN);
     int input_pipe[2], output_pipe[2], error_pipe[2];
     if (pipe(input_pipe) != 0 || pipe(output_pipe) != 0 || pipe(error_pipe) != 0) std::abort();
-    const int input_file = options.input == Input::file ? file_holding(input) : -1;
+    const int input_file =
+        options.input == Input::file ? file_holding(input, options.input_start) : -1;
     int terminal = -1, terminal_device = -1;
     if (options.input == Input::hung_up_terminal &&
         openpty(&terminal, &terminal_device, nullptr, nullptr, nullptr) != 0) {

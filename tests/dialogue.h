@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,7 @@ struct Outcome {
     std::string errors;  // standard error
     int status;          // the exit status, or 128 plus the signal that ended the program
     // With the input in a file: the offset of that open file after the run.
-    long input_offset = -1;
+    std::int64_t input_offset = -1;
     // The processor time that the program (and its launcher) took, user and system, in
     // seconds: unlike the time on the clock, it does not grow with the load of the machine.
     double processor_seconds = 0;
@@ -69,6 +70,9 @@ struct RunOptions {
     std::size_t address_space_limit = 0;
     std::size_t file_size_limit = 0;
     Input input = Input::pipe;
+    // With the input in a file: where in it the input stands, and the program's standard
+    // input with it; the file holds nothing before (a hole, for a large offset).
+    std::int64_t input_start = 0;
     Output output = Output::pipe;
     Errors errors = Errors::pipe;
     Disposition broken_pipe_signal = Disposition::default_action;     // SIGPIPE
@@ -96,8 +100,8 @@ bool is_windows_program(const std::string& program);
 // Runs the program, with the input given as options.input says, to its end.
 Outcome run_program(const std::string& program, std::string_view input, RunOptions options = {});
 
-// An unnamed file that holds text, open for reading and writing at its start.
-int file_holding(std::string_view text);
+// An unnamed file that holds text from offset start on, open for reading and writing there.
+int file_holding(std::string_view text, std::int64_t start = 0);
 
 // False when programs run under DIALOGUE_LAUNCHER or with the sanitizers. Only programs that
 // run natively can be held to a small address space (a launcher and the sanitizers need a

@@ -65,6 +65,7 @@ struct MissCase {
     bool sequence;  // as one sequence, or one at a time
     bool missed;
     std::string unconverted;
+    bool cut = false;  // whether the token goes on past what is quoted
 };
 
 class Misses : public ::testing::TestWithParam<MissCase> {};
@@ -80,6 +81,7 @@ TEST_P(Misses, AreToldWithTheTokenThatIsNoNumber) {
     }
     EXPECT_EQ(reader.missed(), GetParam().missed);
     EXPECT_EQ(reader.unconverted(), GetParam().unconverted);
+    EXPECT_EQ(reader.unconverted_cut(), GetParam().cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,12 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
         MissCase{"SignAlone", {"3 - 7"}, 2, false, true, "-"},
         MissCase{"SignAtTheEnd", {"3 +"}, 2, false, true, "+"},
         MissCase{"SignThenTheNextRead", {"3 -", "x7 8"}, 3, false, true, "-x7"},
-        MissCase{"LongTokenCut",
-                 {"1 " + std::string(40, 'z')},
+        // The token is quoted whole where it goes on in the next reads.
+        MissCase{"AcrossReads", {"1 ab", "c", "d 1 5"}, 2, false, true, "abcd"},
+        MissCase{"InASequenceAcrossReads", {"1 2 x", "yz 4"}, 4, true, true, "xyz"},
+        MissCase{"AsLongAsTheLimit",
+                 {"1 " + std::string(console::TokenReader::unconverted_limit - 1, 'z'), "y 1"},
                  2,
                  false,
                  true,
-                 std::string(console::TokenReader::unconverted_limit, 'z')}),
+                 std::string(console::TokenReader::unconverted_limit - 1, 'z') + "y"},
+        MissCase{"LongTokenCut",
+                 {"1 " + std::string(30, 'z'), std::string(30, 'z')},
+                 2,
+                 false,
+                 true,
+                 std::string(console::TokenReader::unconverted_limit, 'z'),
+                 true}),
     CaseName());
 
 TEST(Console, IntegerSplitAcrossReads) {
@@ -122,7 +134,7 @@ TEST(Console, LongNumberAcrossManyReads) {
 }
 
 TEST(Console, EndedInputStaysEndedAndReadsNothing) {
-    auto input = ScriptedDescriptor::in_pieces({"x", "5 6"});
+    auto input = ScriptedDescriptor::in_pieces({"x ", "5 6"});
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls());
     EXPECT_EQ(reader.read_integer(), 0);
     EXPECT_TRUE(reader.ended());
@@ -197,7 +209,7 @@ struct SequenceRead {
     std::vector<int> integers;
     std::string characters;
     bool ended;
-    std::size_t unused;
+    std::uint64_t unused;
     bool operator==(const SequenceRead&) const = default;
 };
 
@@ -464,6 +476,74 @@ INSTANTIATE_TEST_SUITE_P(
                       GiveBackCase{"7", "ii", 1},
                       // Beyond the first block the reader has read.
                       GiveBackCase{std::string(70000, ' ') + "-7 rest", "i", 70002},
-                      GiveBackCase{std::string(65535, ' ') + "123 rest", "i", 65538}));
+                      GiveBackCase{std::string(65535, ' ') + "123 rest", "i", 65538},
+                      // Read on for its notice, a token that is no number stays all the same.
+                      GiveBackCase{std::string(65535, ' ') + "x23 rest", "i", 65535}));
+
+TEST(Console, GivesBackOnceWhateverTheSeekReports) {
+    ScriptedDescriptor file("1234567 rest");
+    file.seek_reports_overflow = true;
+    console::TokenReader reader(file.fd(), nullptr, nullptr, file.calls());
+    EXPECT_EQ(reader.read_integer(), 1234567);
+    reader.give_back_unused();
+    reader.give_back_unused();
+    EXPECT_EQ(file.delivered(), 7u);
+}
+
+// A run that fails while a token is in hand gives the input back from the token's first byte,
+// never from inside it: the failure of the prompt's write at the wait for the token's next
+// read, or the failure of that read. Both end the run at once; here they give back and record
+// where the file then stands.
+struct CutToken {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::size_t offset;  // of the first byte of the token in hand
+};
+
+void PrintTo(const CutToken& test, std::ostream* out) { *out << test.name; }
+
+ScriptedDescriptor* failing_file = nullptr;
+console::TokenReader* failing_reader = nullptr;
+std::size_t waits_until_failure = 0;
+std::size_t offset_at_failure = 0;
+
+void give_back_at_failure() {
+    failing_reader->give_back_unused();
+    offset_at_failure = failing_file->delivered();
+}
+
+void fail_at_last_wait() {
+    if (--waits_until_failure == 0) give_back_at_failure();
+}
+
+class CutByAFailure : public ::testing::TestWithParam<CutToken> {};
+
+TEST_P(CutByAFailure, GivesBackFromTheTokensFirstByte) {
+    for (const bool read_fails : {false, true}) {
+        SCOPED_TRACE(read_fails ? "the read fails" : "the prompt's write fails");
+        // The prompt fails at the wait for the last piece; or that piece's read fails.
+        std::vector<std::string> pieces = GetParam().pieces;
+        if (read_fails) pieces.pop_back();
+        auto input =
+            ScriptedDescriptor::in_pieces(pieces, read_fails ? ScriptedDescriptor::AtEnd::fails
+                                                             : ScriptedDescriptor::AtEnd::ends);
+        waits_until_failure = pieces.size();
+        offset_at_failure = SIZE_MAX;
+        console::TokenReader reader(input.fd(), read_fails ? nullptr : fail_at_last_wait,
+                                    read_fails ? give_back_at_failure : nullptr, input.calls());
+        failing_file = &input;
+        failing_reader = &reader;
+        while (!reader.ended() && offset_at_failure == SIZE_MAX) reader.read_integer();
+        EXPECT_EQ(offset_at_failure, GetParam().offset);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, CutByAFailure,
+    ::testing::Values(CutToken{"Number", {"3 12", "34 5"}, 2},
+                      CutToken{"LoneMinusSign", {"3 -", "5 6"}, 2},
+                      CutToken{"NumberOverThreeReads", {"3 1", "2", "3 4"}, 2},
+                      CutToken{"LongNumber", {"3 " + std::string(70000, '1'), "2 4"}, 2}),
+    CaseName());
 
 }  // namespace

@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogueCase{"CaseDiffers", "2\naA\n", not_palindrome},
                       DialogueCase{"CaseDiffersOddLength", "3\nAba\n", not_palindrome},
                       DialogueCase{"SizeZero", "0\n", palindrome},
+                      // No byte of the notice is a terminal's control.
+                      DialogueCase{"ControlBytesInTheNotice", "\001\033[31mred\177", palindrome,
+                                   "palindrome: \"\\x01\\x1b[31mred\\x7f\" is not a number; it "
+                                   "and every later answer count as 0\n"},
                       DialogueCase{"SizeOne", "1\nq\n", palindrome},
                       DialogueCase{"SizeNegative", "-3\nabc\n", palindrome},
                       DialogueCase{"BlanksBetweenCharacters", "3\nx y\tx\n", palindrome},

@@ -16,6 +16,10 @@ std::string found_at(int index) {
 }
 const std::string not_found = prompts + "No match found.\n";
 
+std::string not_a_number(const std::string& quoted) {
+    return "seqsearch: \"" + quoted + "\" is not a number; it and every later answer count as 0\n";
+}
+
 class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
 
 TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
@@ -49,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"InputEndsInsideB", "3 4 0 0 2 0", found_at(1),
                      "seqsearch: the input ended; every later answer counts as 0\n"},
         DialogueCase{"NoInputAtAll", "", found_at(0),
-                     "seqsearch: the input ended; every later answer counts as 0\n"}),
+                     "seqsearch: the input ended; every later answer counts as 0\n"},
+        // The notice quotes a token that goes on past the first read whole, and cuts a long
+        // one at 40 bytes.
+        DialogueCase{"NotANumberAcrossTheFirstRead", "1" + std::string(65533, ' ') + "abc 1 5",
+                     found_at(0), not_a_number("abc")},
+        DialogueCase{"LongNotANumber", "1 " + std::string(50, 'z') + " 1 5", found_at(0),
+                     not_a_number(std::string(40, 'z') + "...")}),
     CaseName());
 
 // Where the block fits, it is never touched and reading stops at the end of input: quick and

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -201,7 +202,7 @@ struct FileCase {
     const char* name;
     std::string program;
     std::string contents;
-    long offset;
+    std::int64_t offset;
     RunOptions options = {};
     int status = 0;
 };
@@ -249,6 +250,39 @@ INSTANTIATE_TEST_SUITE_P(
                  "300000000 1 2 3 REST\n",
                  9,
                  {.address_space_limit = 200 << 20},
+                 1},
+        // A prompt that fails at the wait for the rest of a number, or of a number after its
+        // sign: the number stays whole for the next command.
+        FileCase{"SeqsearchPromptFailsInsideANumber",
+                 program_path("seqsearch"),
+                 "3 " + std::string(65532, ' ') + "1234 5 6 1 6 REST",
+                 65534,
+                 {.file_size_limit = 17,
+                  .output = Output::file,
+                  .file_too_large_signal = Disposition::ignored},
+                 1},
+        FileCase{"SeqsearchPromptFailsAfterASign",
+                 program_path("seqsearch"),
+                 "2 " + std::string(65533, ' ') + "-5 6 1 6 REST",
+                 65535,
+                 {.file_size_limit = 17,
+                  .output = Output::file,
+                  .file_too_large_signal = Disposition::ignored},
+                 1},
+        // Past 2 GiB, as well on 32-bit systems, and given back once when the last write fails.
+        FileCase{"PalindromeAbove2GiB",
+                 program_path("palindrome"),
+                 "3 aba REST",
+                 (std::int64_t{1} << 31) + 1005,
+                 {.input_start = (std::int64_t{1} << 31) + 1000}},
+        FileCase{"PalindromeAbove2GiBLastWriteFails",
+                 program_path("palindrome"),
+                 "3 aba REST",
+                 (std::int64_t{1} << 31) + 1005,
+                 {.file_size_limit = 12,
+                  .input_start = (std::int64_t{1} << 31) + 1000,
+                  .output = Output::file,
+                  .file_too_large_signal = Disposition::ignored},
                  1},
         // A result line of 80 kB that fails at its first block, after every column was read.
         FileCase{"OrdercostWriteFails",

@@ -76,8 +76,8 @@ std::size_t format_integers_portable(const int* values, std::size_t count, char 
 extern const FastPaths* const all_fast_paths[];
 extern const std::size_t fast_path_count;
 
-// The last set in the table that this processor runs. A reader asks once, when it is made: for
-// the programs, at the start of a run.
+// The last set in the table that this processor runs. A program asks once, at the start of its
+// run, and hands the answer to its reader and its output buffer.
 const FastPaths& fastest_fast_paths() noexcept;
 
 }  // namespace console
