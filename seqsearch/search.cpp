@@ -126,13 +126,14 @@ std::int64_t two_way_search(const int* a, std::int64_t a_size, const int* b, std
     return -1;
 }
 
-int find_first(const int* a, int a_size, const int* b, int b_size, std::int64_t budget) {
+SearchResult search_first(const int* a, int a_size, const int* b, int b_size,
+                          std::int64_t budget) {
     // In 64 bits the last start cannot overflow, whatever the signs of the sizes.
     const std::int64_t last_start = std::int64_t{a_size} - b_size;
     for (std::int64_t start = 0; start <= last_start; ++start) {
         if (budget < 0 && b_size > 0) {
             const std::int64_t found = two_way_search(a + start, a_size - start, b, b_size);
-            return found < 0 ? -1 : static_cast<int>(start + found);
+            return {found < 0 ? -1 : static_cast<int>(start + found), SearchMethod::two_way};
         }
         if (b_size > 0) {
             // Each start whose element differs from b's first costs one comparison: a scan
@@ -147,12 +148,17 @@ int find_first(const int* a, int a_size, const int* b, int b_size, std::int64_t 
             }
         }
         const std::int64_t offset = common_length(a + start, b, b_size);
-        if (offset >= b_size) return static_cast<int>(start);  // so, too, where b is empty
+        // So, too, where b is empty.
+        if (offset >= b_size) return {static_cast<int>(start), SearchMethod::naive};
         budget -= offset + 1;
     }
-    return -1;
+    return {-1, SearchMethod::naive};
+}
+
+SearchResult search_first(const int* a, int a_size, const int* b, int b_size) {
+    return search_first(a, a_size, b, b_size, comparisons_per_element * std::max(a_size, 1));
 }
 
 int find_first(const int* a, int a_size, const int* b, int b_size) {
-    return find_first(a, a_size, b, b_size, comparisons_per_element * std::max(a_size, 1));
+    return search_first(a, a_size, b, b_size).index;
 }

@@ -13,7 +13,15 @@
 // (a small multiple of a_size by default), the search goes on from the start it has reached
 // with the Two-Way method, which takes linear time and no memory: the result is the same.
 int find_first(const int* a, int a_size, const int* b, int b_size);
-int find_first(const int* a, int a_size, const int* b, int b_size, std::int64_t budget);
+
+// The same search, and whether it changed to Two-Way: with the default budget, or another.
+enum class SearchMethod { naive, two_way };
+struct SearchResult {
+    int index;
+    SearchMethod method;
+};
+SearchResult search_first(const int* a, int a_size, const int* b, int b_size);
+SearchResult search_first(const int* a, int a_size, const int* b, int b_size, std::int64_t budget);
 
 // The Two-Way search on its own: the lowest start of b in a, or -1, for sizes from 1 up.
 std::int64_t two_way_search(const int* a, std::int64_t a_size, const int* b, std::int64_t b_size);

@@ -36,7 +36,7 @@ void expect_every_path_finds(const Sequence& a, int a_size, const Sequence& b, i
     for (const std::int64_t budget :
          {unlimited, std::int64_t{-1}, std::int64_t{0}, std::int64_t{3}, std::int64_t{7}}) {
         SCOPED_TRACE("budget " + std::to_string(budget));
-        EXPECT_EQ(find_first(a.data(), a_size, b.data(), b_size, budget), expected);
+        EXPECT_EQ(search_first(a.data(), a_size, b.data(), b_size, budget).index, expected);
     }
     EXPECT_EQ(find_first(a.data(), a_size, b.data(), b_size), expected);
 }
@@ -138,13 +138,70 @@ TEST(Seqsearch, FirstElementOfBFarAhead) {
 
 TEST(Seqsearch, WorstCaseOfTheNaiveSearch) {
     // A of ones and b of ones ending in a two: each start matches all but b's last element.
+    // The naive comparisons would take 200 million; the search changes to Two-Way.
     Sequence a(200000, 1), b(999, 1);
     b.push_back(2);
     const int a_size = static_cast<int>(a.size()), b_size = static_cast<int>(b.size());
-    EXPECT_EQ(find_first(a.data(), a_size, b.data(), b_size), -1);
+    const SearchResult none = search_first(a.data(), a_size, b.data(), b_size);
+    EXPECT_EQ(none.index, -1);
+    EXPECT_EQ(none.method, SearchMethod::two_way);
     a[150000] = 2;
-    EXPECT_EQ(find_first(a.data(), a_size, b.data(), b_size), 150000 - 999);
+    const SearchResult found = search_first(a.data(), a_size, b.data(), b_size);
+    EXPECT_EQ(found.index, 150000 - 999);
+    EXPECT_EQ(found.method, SearchMethod::two_way);
     EXPECT_EQ(two_way_search(a.data(), a_size, b.data(), b_size), 150000 - 999);
+}
+
+// Ordinary input, with few partial matches, stays with the naive comparisons to its end.
+TEST(Seqsearch, OrdinaryInputNeedsNoChange) {
+    std::mt19937 random(7);
+    Sequence a(100000), b(50);
+    for (int& value : a) value = static_cast<int>(random());
+    std::copy(a.end() - 50, a.end(), b.begin());
+    const SearchResult found = search_first(a.data(), 100000, b.data(), 50);
+    EXPECT_EQ(found.index, 100000 - 50);
+    EXPECT_EQ(found.method, SearchMethod::naive);
+}
+
+// Every sequence of length from 0 up to longest over values 0 to values - 1.
+std::vector<Sequence> every_sequence(int values, std::size_t longest) {
+    std::vector<Sequence> all{{}};
+    for (std::size_t from = 0; all.back().size() < longest;) {
+        const std::size_t to = all.size();
+        for (; from < to; ++from) {
+            for (int value = 0; value < values; ++value) {
+                Sequence longer = all[from];
+                longer.push_back(value);
+                all.push_back(longer);
+            }
+        }
+    }
+    return all;
+}
+
+// Two-Way on its own against the plain search, on every a and b over a small alphabet, up to
+// small lengths: its maximal suffixes, its critical factorisation and its period are each
+// pinned down by some pair.
+TEST(Seqsearch, TwoWayOnEverySmallPair) {
+    struct Alphabet {
+        int values;
+        std::size_t longest_a, longest_b;
+    };
+    for (const Alphabet alphabet : {Alphabet{2, 10, 7}, Alphabet{3, 7, 5}}) {
+        const std::vector<Sequence> as = every_sequence(alphabet.values, alphabet.longest_a);
+        const std::vector<Sequence> bs = every_sequence(alphabet.values, alphabet.longest_b);
+        for (const Sequence& b : bs) {
+            const int b_size = static_cast<int>(b.size());
+            if (b_size == 0) continue;
+            for (const Sequence& a : as) {
+                const int a_size = static_cast<int>(a.size());
+                ASSERT_EQ(two_way_search(a.data(), a_size, b.data(), b_size),
+                          plain_search(a, a_size, b, b_size))
+                    << "a " << ::testing::PrintToString(a) << ", b "
+                    << ::testing::PrintToString(b);
+            }
+        }
+    }
 }
 
 }  // namespace
