@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -81,6 +84,88 @@ TEST(ConsoleDeathTest, RefusedBlockEndsTheRunAndReleasesTheOthers) {
             for (int cell = 0; cell <= 100; ++cell) console::obtain_characters(1);
         },
         ::testing::ExitedWithCode(1), "^charrotate: cannot obtain memory for 1 character\n$");
+}
+
+// A heap that grants a number of blocks, refuses the next, and checks at the exit that each
+// block it granted was released exactly once.
+struct GrantedBlock {
+    void* block;
+    int releases;
+};
+GrantedBlock granted[16];
+int granted_count = 0;
+
+void* allocate_recorded(std::size_t bytes) {
+    if (blocks_granted == 0) return nullptr;
+    --blocks_granted;
+    void* const block = std::calloc(bytes, 1);
+    granted[granted_count++] = {block, 0};
+    return block;
+}
+
+void release_recorded(void* block) {
+    for (int index = 0; index < granted_count; ++index) {
+        if (granted[index].block == block) ++granted[index].releases;
+    }
+    std::free(block);
+}
+
+void report_blocks_not_released_once() {
+    for (int index = 0; index < granted_count; ++index) {
+        if (granted[index].releases != 1) {
+            std::fprintf(stderr, "block %d released %d times\n", index, granted[index].releases);
+        }
+    }
+}
+
+// Some blocks are released out of the order obtained, and then a refused block ends the run:
+// each block is released once, by the program or at the failure.
+TEST(ConsoleDeathTest, BlocksReleasedInAnyOrderAreReleasedOnce) {
+    console::SystemCalls heap = console::platform_calls;
+    heap.allocate = allocate_recorded;
+    heap.release = release_recorded;
+    EXPECT_EXIT(
+        {
+            blocks_granted = 7;
+            std::atexit(report_blocks_not_released_once);
+            console::start("ordercost", heap);
+            int* blocks[7];
+            for (int*& block : blocks) block = console::obtain_integers(1);
+            for (const int released : {3, 0, 6, 4}) console::release(blocks[released]);
+            console::obtain_integers(2);
+        },
+        ::testing::ExitedWithCode(1), "^ordercost: cannot obtain memory for 2 integers\n$");
+}
+
+// Standard output is never ready; standard error takes the message.
+std::ptrdiff_t output_never_ready(int fd, const void* buffer, std::size_t count) {
+    if (fd != console::standard_output) return console::platform_calls.write(fd, buffer, count);
+    errno = EAGAIN;
+    return -1;
+}
+
+int poll_fails(int, console::Readiness, int) {
+    errno = ENOMEM;
+    return -1;
+}
+
+// Standard output left non-blocking is waited for; when that wait fails, so does the run.
+TEST(ConsoleDeathTest, FailedWaitForOutputEndsTheRun) {
+    if constexpr (!console::descriptors_may_be_non_blocking) {
+        GTEST_SKIP() << "no descriptor here is ever non-blocking";
+    }
+    console::SystemCalls calls = console::platform_calls;
+    calls.write = output_never_ready;
+    calls.poll = poll_fails;
+    const std::string expected =
+        "^seqsearch: cannot write standard output: " + std::string(std::strerror(ENOMEM)) + "\n$";
+    EXPECT_EXIT(
+        {
+            console::start("seqsearch", calls);
+            console::write("Enter Size of A: ");
+            std::exit(console::finish());
+        },
+        ::testing::ExitedWithCode(1), expected);
 }
 
 }  // namespace
