@@ -126,8 +126,7 @@ std::int64_t two_way_search(const int* a, std::int64_t a_size, const int* b, std
     return -1;
 }
 
-SearchResult search_first(const int* a, int a_size, const int* b, int b_size,
-                          std::int64_t budget) {
+SearchResult search_first(const int* a, int a_size, const int* b, int b_size, std::int64_t budget) {
     // In 64 bits the last start cannot overflow, whatever the signs of the sizes.
     const std::int64_t last_start = std::int64_t{a_size} - b_size;
     for (std::int64_t start = 0; start <= last_start; ++start) {

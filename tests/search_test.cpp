@@ -197,8 +197,7 @@ TEST(Seqsearch, TwoWayOnEverySmallPair) {
                 const int a_size = static_cast<int>(a.size());
                 ASSERT_EQ(two_way_search(a.data(), a_size, b.data(), b_size),
                           plain_search(a, a_size, b, b_size))
-                    << "a " << ::testing::PrintToString(a) << ", b "
-                    << ::testing::PrintToString(b);
+                    << "a " << ::testing::PrintToString(a) << ", b " << ::testing::PrintToString(b);
             }
         }
     }
