@@ -53,15 +53,13 @@ int main(int argc, char** argv) {
                                 std::istreambuf_iterator<char>());
         }
     }
-    for (std::size_t index = 0; index < console::fast_path_count; ++index) {
-        const console::FastPaths& paths = *console::all_fast_paths[index];
-        if (!paths.runs_here()) continue;
-        replayed_fast_paths = &paths;
+    for (const console::FastPaths* paths : console::runnable_fast_paths()) {
+        replayed_fast_paths = paths;
         for (const std::string& bytes : inputs) {
             LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                    bytes.size());
         }
-        std::printf("%zu inputs replayed on the %s paths\n", inputs.size(), paths.name);
+        std::printf("%zu inputs replayed on the %s paths\n", inputs.size(), paths->name);
     }
     return 0;
 }

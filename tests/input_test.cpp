@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "runnable_fast_paths.h"
+#include "console/fast_paths/fast_paths.h"
 #include "testing/scripted_descriptor.h"
 
 namespace {
@@ -245,7 +245,8 @@ SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers
 
 class FastPath : public ::testing::TestWithParam<const console::FastPaths*> {};
 
-INSTANTIATE_TEST_SUITE_P(Console, FastPath, ::testing::ValuesIn(runnable_fast_paths()), CaseName());
+INSTANTIATE_TEST_SUITE_P(Console, FastPath, ::testing::ValuesIn(console::runnable_fast_paths()),
+                         CaseName());
 
 TEST_P(FastPath, SequenceReadsGiveWhatTokenReadsGive) {
     // Numbers of every length from 1 to 24 digits, with and without signs and leading zeros,

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "runnable_fast_paths.h"
+#include "console/fast_paths/fast_paths.h"
 #include "testing/scripted_descriptor.h"
 
 namespace {
@@ -76,8 +76,8 @@ TEST(Console, WritesTextCharactersAndIntegersInOrder) {
 // each kind of value in each of its places.
 class LineOfIntegers : public ::testing::TestWithParam<const console::FastPaths*> {};
 
-INSTANTIATE_TEST_SUITE_P(Console, LineOfIntegers, ::testing::ValuesIn(runnable_fast_paths()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Console, LineOfIntegers,
+                         ::testing::ValuesIn(console::runnable_fast_paths()), CaseName());
 
 TEST_P(LineOfIntegers, ArrivesWholeAsEachValueIsWritten) {
     std::vector<int> values{0,       -1,      1,           9,          10,

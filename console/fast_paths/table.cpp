@@ -24,12 +24,20 @@ const FastPaths* const all_fast_paths[] = {
 #endif
 };
 const std::size_t fast_path_count = std::size(all_fast_paths);
+static_assert(std::size(all_fast_paths) <= most_fast_paths);
+
+RunnableFastPaths runnable_fast_paths() noexcept {
+    RunnableFastPaths runnable{};
+    for (const FastPaths* paths : all_fast_paths) {
+        if (paths == all_fast_paths[0] || paths->runs_here())
+            runnable.sets[runnable.count++] = paths;
+    }
+    return runnable;
+}
 
 const FastPaths& fastest_fast_paths() noexcept {
-    for (std::size_t index = fast_path_count; index-- > 1;) {
-        if (all_fast_paths[index]->runs_here()) return *all_fast_paths[index];
-    }
-    return *all_fast_paths[0];
+    const RunnableFastPaths runnable = runnable_fast_paths();
+    return *runnable.sets[runnable.count - 1];
 }
 
 }  // namespace console
