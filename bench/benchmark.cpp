@@ -3,7 +3,8 @@
 // invocation: the reference reader (reference_reader.cpp) and cat on the same bytes,
 // seqsearch's worst case against a search of the same size that takes linear time, short
 // runs of charrotate against as many runs of cat, and charrotate's steps against a plain loop.
-// Each run is pinned to one core, the last, and timed by the processor time that it takes,
+// Each run is pinned to one core, the last that the caller allows (taskset chooses the set),
+// and timed by the processor time that it takes,
 // user and system: steadier than the clock on a shared machine. Prints the median ratios,
 // throughput and peak memory, never a verdict: timings depend on the machine.
 //
@@ -40,6 +41,20 @@ struct Measurement {
     long peak_kib;
 };
 
+// The core that every run is pinned to: the last of the benchmark's own affinity set, or -1
+// where that set cannot be read.
+int pinned_core = -1;
+
+int last_allowed_core() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return -1;
+    for (int core = CPU_SETSIZE - 1; core >= 0; --core) {
+        if (CPU_ISSET(static_cast<std::size_t>(core), &allowed)) return core;
+    }
+    return -1;
+}
+
 // Runs a command with the file piped in and its output discarded. The file is pumped through
 // a small buffer and the benchmark itself holds no large input: a child's peak memory counts
 // what it was forked from.
@@ -49,11 +64,14 @@ Measurement run(const Command& command, const char* input_path) {
     if (input < 0 || pipe(feed) != 0) std::abort();
     const pid_t child = fork();
     if (child == 0) {
-        cpu_set_t last_core;
-        CPU_ZERO(&last_core);
-        const auto last = static_cast<std::size_t>(sysconf(_SC_NPROCESSORS_ONLN) - 1);
-        CPU_SET(last, &last_core);
-        sched_setaffinity(0, sizeof last_core, &last_core);
+        if (pinned_core >= 0) {
+            cpu_set_t core;
+            CPU_ZERO(&core);
+            CPU_SET(static_cast<std::size_t>(pinned_core), &core);
+            if (sched_setaffinity(0, sizeof core, &core) != 0) {
+                std::perror("benchmark: cannot pin a run to its core");
+            }
+        }
         dup2(feed[0], STDIN_FILENO);
         dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
         close(feed[0]), close(feed[1]), close(input);
@@ -222,6 +240,13 @@ int main(int argc, char** argv) {
     const int steps = small ? 10000000 : 2147483647;
     const int short_runs = small ? 10 : 300;
 
+    pinned_core = last_allowed_core();
+    if (pinned_core < 0) {
+        std::printf("the affinity set cannot be read: the runs are not pinned to a core\n");
+    } else {
+        std::printf("every run pinned to core %d, the last that this benchmark may use\n",
+                    pinned_core);
+    }
     std::printf("%d rounds each; the median ratio of the program's time to each reference's\n",
                 pairs);
     // The reading programs with each set of fast paths.
