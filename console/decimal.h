@@ -44,8 +44,8 @@ inline char* append_up_to_eight(std::uint32_t value, char* out) {
     return out + (8 - leading);
 }
 
-// Writes value in decimal, with a minus sign where it is negative, and returns the end. It
-// stores decimal_slack bytes past the end.
+// Writes value in decimal, with a minus sign where it is negative, and returns the end. It may
+// store up to 7 bytes past the end, within the decimal_slack that the caller leaves.
 inline char* append_decimal(int value, char* out) {
     const auto bits = static_cast<std::uint32_t>(value);
     const std::uint32_t magnitude = value < 0 ? 0u - bits : bits;

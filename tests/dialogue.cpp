@@ -278,7 +278,10 @@ Outcome run_program(const std::string& program, std::string_view input, RunOptio
         fcntl(output_pipe[1], F_SETPIPE_SZ, 4096);
         fcntl(output_pipe[1], F_SETFL, O_NONBLOCK);
     }
-    const int output_file = options.output == Output::file ? file_holding("") : -1;
+    const int output_file = options.output == Output::file
+                                ? file_holding(std::string(options.output_written_before, '.'))
+                                : -1;
+    if (output_file >= 0) lseek(output_file, 0, SEEK_END);
 
     const pid_t child = fork();
     if (child == 0) {

@@ -74,6 +74,9 @@ struct RunOptions {
     // input with it; the file holds nothing before (a hole, for a large offset).
     std::int64_t input_start = 0;
     Output output = Output::pipe;
+    // With the output in a file: the bytes that it holds before the program's own, which a
+    // file size limit counts too (valgrind, as a launcher, needs a limit of a few KiB).
+    std::size_t output_written_before = 0;
     Errors errors = Errors::pipe;
     Disposition broken_pipe_signal = Disposition::default_action;     // SIGPIPE
     Disposition file_too_large_signal = Disposition::default_action;  // SIGXFSZ

@@ -257,16 +257,18 @@ INSTANTIATE_TEST_SUITE_P(
                  program_path("seqsearch"),
                  "3 " + std::string(65532, ' ') + "1234 5 6 1 6 REST",
                  65534,
-                 {.file_size_limit = 17,
+                 {.file_size_limit = 4096,
                   .output = Output::file,
+                  .output_written_before = 4096 - 17,  // room for "Enter Size of A: "
                   .file_too_large_signal = Disposition::ignored},
                  1},
         FileCase{"SeqsearchPromptFailsAfterASign",
                  program_path("seqsearch"),
                  "2 " + std::string(65533, ' ') + "-5 6 1 6 REST",
                  65535,
-                 {.file_size_limit = 17,
+                 {.file_size_limit = 4096,
                   .output = Output::file,
+                  .output_written_before = 4096 - 17,  // room for "Enter Size of A: "
                   .file_too_large_signal = Disposition::ignored},
                  1},
         // Past 2 GiB, as well on 32-bit systems, and given back once when the last write fails.
@@ -279,9 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
                  program_path("palindrome"),
                  "3 aba REST",
                  (std::int64_t{1} << 31) + 1005,
-                 {.file_size_limit = 12,
+                 {.file_size_limit = 4096,
                   .input_start = (std::int64_t{1} << 31) + 1000,
                   .output = Output::file,
+                  .output_written_before = 4096 - 12,  // room for "Enter Size: "
                   .file_too_large_signal = Disposition::ignored},
                  1},
         // A result line of 80 kB that fails at its first block, after every column was read.
