@@ -120,15 +120,13 @@ QuotedToken quoted(std::string_view token, bool cut) {
     return quote;
 }
 
-// Whether a notice must first end the line of a prompt on the terminal. The prompts pending
-// go out before it; without them the last prompt shown had its line ended by the echo of a
-// typed answer, where the input is that terminal too.
-bool notice_needs_a_line_of_its_own() {
-    const bool prompts_pending = output->pending() != 0;
-    output->flush();
+// Whether the terminal's cursor stands after a prompt, on its line. It does where the output
+// left its line open, unless an answer typed since ended that line with its echo: prompts just
+// written come after any such answer.
+bool terminal_line_open(bool prompts_just_written) {
     return output->line_open() && system.is_terminal(standard_error) &&
            system.is_terminal(standard_output) &&
-           (prompts_pending || !system.is_terminal(standard_input));
+           (prompts_just_written || !system.is_terminal(standard_input));
 }
 
 // A missing or unconvertible answer is named once, at the read that meets it, after what the
@@ -138,7 +136,10 @@ bool miss_reported = false;
 void report_a_miss() {
     if (miss_reported || !input->missed()) return;
     miss_reported = true;
-    if (notice_needs_a_line_of_its_own()) write_to_standard_error("\n");
+    // The prompts before the notice go out first, and the notice starts a line of its own.
+    const bool prompts_pending = output->pending() != 0;
+    output->flush();
+    if (terminal_line_open(prompts_pending)) write_to_standard_error("\n");
     const std::string_view token = input->unconverted();
     if (token.empty()) {
         report({"the input ended; every later answer counts as 0"});
