@@ -50,49 +50,14 @@ TEST(Console, BlocksAreZeroFilledAndNegativeCountsGetNone) {
     console::release(nullptr);
 }
 
-// A heap that grants a number of blocks and refuses the next, and counts the blocks held.
-int blocks_granted = 0;
-int blocks_held = 0;
-
-void* allocate_while_granted(std::size_t bytes) {
-    if (blocks_granted == 0) return nullptr;
-    --blocks_granted;
-    ++blocks_held;
-    return std::calloc(bytes, 1);
-}
-
-void release_counted(void* block) {
-    if (block != nullptr) --blocks_held;
-    std::free(block);
-}
-
-void report_blocks_held() {
-    if (blocks_held != 0) std::fprintf(stderr, "%d blocks held at the exit\n", blocks_held);
-}
-
-// A hundred blocks are granted and the next is refused: the run ends there with the message
-// and status 1, and every block it held is released before the exit, however many there are.
-TEST(ConsoleDeathTest, RefusedBlockEndsTheRunAndReleasesTheOthers) {
-    console::SystemCalls heap = console::platform_calls;
-    heap.allocate = allocate_while_granted;
-    heap.release = release_counted;
-    EXPECT_EXIT(
-        {
-            blocks_granted = 100;
-            std::atexit(report_blocks_held);
-            console::start("charrotate", heap);
-            for (int cell = 0; cell <= 100; ++cell) console::obtain_characters(1);
-        },
-        ::testing::ExitedWithCode(1), "^charrotate: cannot obtain memory for 1 character\n$");
-}
-
 // A heap that grants a number of blocks, refuses the next, and checks at the exit that each
 // block it granted was released exactly once.
 struct GrantedBlock {
     void* block;
     int releases;
 };
-GrantedBlock granted[16];
+int blocks_granted = 0;
+GrantedBlock granted[128];
 int granted_count = 0;
 
 void* allocate_recorded(std::size_t bytes) {
@@ -116,6 +81,23 @@ void report_blocks_not_released_once() {
             std::fprintf(stderr, "block %d released %d times\n", index, granted[index].releases);
         }
     }
+}
+
+// A hundred blocks are granted and the next is refused: the run ends there with the message
+// and status 1, and every block it held is released once before the exit, however many there
+// are.
+TEST(ConsoleDeathTest, RefusedBlockEndsTheRunAndReleasesTheOthers) {
+    console::SystemCalls heap = console::platform_calls;
+    heap.allocate = allocate_recorded;
+    heap.release = release_recorded;
+    EXPECT_EXIT(
+        {
+            blocks_granted = 100;
+            std::atexit(report_blocks_not_released_once);
+            console::start("charrotate", heap);
+            for (int cell = 0; cell <= 100; ++cell) console::obtain_characters(1);
+        },
+        ::testing::ExitedWithCode(1), "^charrotate: cannot obtain memory for 1 character\n$");
 }
 
 // Some blocks are released out of the order obtained, and then a refused block ends the run:

@@ -196,6 +196,19 @@ TEST(Streams, OutOfMemoryWithStandardErrorUnwritable) {
     }
 }
 
+// Output to a file whose size limit leaves room for only the first bytes of the program's
+// output, with SIGXFSZ ignored so that the write after them fails with EFBIG. The limit is of
+// 4 KiB, the file holding all but room bytes of it before the run, so that valgrind, as a
+// launcher, fits its log under it; input from a file, from input_start on.
+RunOptions output_with_room_for(std::size_t room, std::int64_t input_start = 0) {
+    constexpr std::size_t limit = 4096;
+    return {.file_size_limit = limit,
+            .input_start = input_start,
+            .output = Output::file,
+            .output_written_before = limit - room,
+            .file_too_large_signal = Disposition::ignored};
+}
+
 // A file holding more than the dialogue reads: afterwards the offset of that same open file
 // stands just past the last byte that the dialogue used, also when the run fails.
 struct FileCase {
@@ -253,23 +266,13 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         // A prompt that fails at the wait for the rest of a number, or of a number after its
         // sign: the number stays whole for the next command.
-        FileCase{"SeqsearchPromptFailsInsideANumber",
-                 program_path("seqsearch"),
-                 "3 " + std::string(65532, ' ') + "1234 5 6 1 6 REST",
-                 65534,
-                 {.file_size_limit = 4096,
-                  .output = Output::file,
-                  .output_written_before = 4096 - 17,  // room for "Enter Size of A: "
-                  .file_too_large_signal = Disposition::ignored},
+        FileCase{"SeqsearchPromptFailsInsideANumber", program_path("seqsearch"),
+                 "3 " + std::string(65532, ' ') + "1234 5 6 1 6 REST", 65534,
+                 output_with_room_for(17),  // "Enter Size of A: "
                  1},
-        FileCase{"SeqsearchPromptFailsAfterASign",
-                 program_path("seqsearch"),
-                 "2 " + std::string(65533, ' ') + "-5 6 1 6 REST",
-                 65535,
-                 {.file_size_limit = 4096,
-                  .output = Output::file,
-                  .output_written_before = 4096 - 17,  // room for "Enter Size of A: "
-                  .file_too_large_signal = Disposition::ignored},
+        FileCase{"SeqsearchPromptFailsAfterASign", program_path("seqsearch"),
+                 "2 " + std::string(65533, ' ') + "-5 6 1 6 REST", 65535,
+                 output_with_room_for(17),  // "Enter Size of A: "
                  1},
         // Past 2 GiB, as well on 32-bit systems, and given back once when the last write fails.
         FileCase{"PalindromeAbove2GiB",
@@ -277,26 +280,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "3 aba REST",
                  (std::int64_t{1} << 31) + 1005,
                  {.input_start = (std::int64_t{1} << 31) + 1000}},
-        FileCase{"PalindromeAbove2GiBLastWriteFails",
-                 program_path("palindrome"),
-                 "3 aba REST",
+        FileCase{"PalindromeAbove2GiBLastWriteFails", program_path("palindrome"), "3 aba REST",
                  (std::int64_t{1} << 31) + 1005,
-                 {.file_size_limit = 4096,
-                  .input_start = (std::int64_t{1} << 31) + 1000,
-                  .output = Output::file,
-                  .output_written_before = 4096 - 12,  // room for "Enter Size: "
-                  .file_too_large_signal = Disposition::ignored},
+                 output_with_room_for(12, (std::int64_t{1} << 31) + 1000),  // "Enter Size: "
                  1},
         // A result line of 80 kB that fails at its first block, after every column was read.
-        FileCase{"OrdercostWriteFails",
-                 program_path("ordercost"),
+        FileCase{"OrdercostWriteFails", program_path("ordercost"),
                  "40000\n" + repeated("1 ", 40000) + repeated("0 ", 40000) + repeated("5 ", 40000) +
                      "REST\n",
-                 6 + 3 * 80000 - 1,
-                 {.file_size_limit = 4096,
-                  .output = Output::file,
-                  .file_too_large_signal = Disposition::ignored},
-                 1}),
+                 6 + 3 * 80000 - 1, output_with_room_for(4096), 1}),
     CaseName());
 
 }  // namespace
