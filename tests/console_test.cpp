@@ -83,13 +83,18 @@ void report_blocks_not_released_once() {
     }
 }
 
+console::SystemCalls recording_heap() {
+    console::SystemCalls calls = console::platform_calls;
+    calls.allocate = allocate_recorded;
+    calls.release = release_recorded;
+    return calls;
+}
+
 // A hundred blocks are granted and the next is refused: the run ends there with the message
 // and status 1, and every block it held is released once before the exit, however many there
 // are.
 TEST(ConsoleDeathTest, RefusedBlockEndsTheRunAndReleasesTheOthers) {
-    console::SystemCalls heap = console::platform_calls;
-    heap.allocate = allocate_recorded;
-    heap.release = release_recorded;
+    const console::SystemCalls heap = recording_heap();
     EXPECT_EXIT(
         {
             blocks_granted = 100;
@@ -103,9 +108,7 @@ TEST(ConsoleDeathTest, RefusedBlockEndsTheRunAndReleasesTheOthers) {
 // Some blocks are released out of the order obtained, and then a refused block ends the run:
 // each block is released once, by the program or at the failure.
 TEST(ConsoleDeathTest, BlocksReleasedInAnyOrderAreReleasedOnce) {
-    console::SystemCalls heap = console::platform_calls;
-    heap.allocate = allocate_recorded;
-    heap.release = release_recorded;
+    const console::SystemCalls heap = recording_heap();
     EXPECT_EXIT(
         {
             blocks_granted = 7;
