@@ -154,22 +154,23 @@ struct Avx512Steps {
         return _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00010064));
     }
 
-    static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& tokens,
+    static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,
                                                 std::size_t first, std::size_t taken,
                                                 int* sequence) {
-        const std::uint16_t* const firsts = tokens.firsts + first;
+        const std::uint16_t* const firsts = list.firsts + first;
         const __m128i digit_count_words =
-            _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tokens.ends + first)),
+            _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(list.ends + first)),
                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(firsts)));
         // A token with no digit (a lone sign) or more than sixteen is the plain path's.
         const auto wanted = static_cast<__mmask8>((1u << taken) - 1);
-        const __mmask8 odd = _mm_mask_cmpgt_epu16_mask(
+        const __mmask8 unconvertible = _mm_mask_cmpgt_epu16_mask(
             wanted, _mm_sub_epi16(digit_count_words, _mm_set1_epi16(1)), _mm_set1_epi16(15));
         const std::size_t converted =
-            odd != 0 ? static_cast<std::size_t>(std::countr_zero(odd)) : taken;
+            unconvertible != 0 ? static_cast<std::size_t>(std::countr_zero(unconvertible)) : taken;
         const __m512i digit_counts = _mm512_castsi128_si512(_mm_cvtepi16_epi8(digit_count_words));
-        // Eight digits to a 32-bit lane: per 128 bits the even slot's high and low eight, then
-        // the odd slot's; as 64-bit lanes, one token each, in order.
+        // Eight digits to a 32-bit lane: per 128 bits the high and low eight of the token in
+        // the first slot, then of the one in the second; as 64-bit lanes, one token each, in
+        // order.
         const __m512i eights = _mm512_madd_epi16(
             _mm512_packus_epi32(fours(aligned_digits(four_loads(origin, firsts), digit_counts,
                                                      batch_layout.token_of_slot[0])),
@@ -180,7 +181,7 @@ struct Avx512Steps {
             _mm512_mul_epu32(eights, _mm512_set1_epi64(100000000)), _mm512_srli_epi64(eights, 32));
         // Held to INT_MAX, or to 2^31 for a negative number, and negated where negative.
         const auto minus = static_cast<__mmask8>(_mm_movepi8_mask(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(tokens.negatives + first))));
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(list.negatives + first))));
         const __m512i largest =
             _mm512_mask_add_epi64(_mm512_set1_epi64(INT32_MAX), minus, _mm512_set1_epi64(INT32_MAX),
                                   _mm512_set1_epi64(1));

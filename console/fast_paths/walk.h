@@ -4,24 +4,44 @@
 // The walks of the fast paths, written once over a set of steps. Each set of paths defines
 // PATH_STEP (the attributes under which its steps and these walks are compiled for it, and
 // inlined into its paths), includes this header, and instantiates the walks with a struct of
-// its steps. The character walk takes
+// its steps. There are three walks.
+//
+// The character walk, copy_characters_by_block, takes two steps:
 //
 //   static constexpr std::size_t block_bytes;
 //       how many bytes a step takes: 8 for the portable steps, 64 for the vector ones;
 //   static bool store_if_no_white_space(const char* from, char* to);
-//       stores the block from from at to, unless one of its bytes is white space;
+//       stores the block from from at to, unless one of its bytes is white space.
 //
-// and the integer walk, which only vector steps have, takes
+// The integer walks classify 64 bytes at a time into bit masks, from which the start and the
+// end of every token follow without a branch per byte. Both take
 //
 //   static WindowMasks classify_window(const char* window);
 //       the white space, the digits, the signs and the minus signs among 64 bytes, one bit a
-//       byte, byte i at bit i;
+//       byte, byte i at bit i.
+//
+// The window walk, convert_integers_by_window, converts each token from one load as soon as
+// its window is classified, so the tokens of a window do not wait for each other. Its second
+// step is
+//
 //   static std::uint64_t digits_magnitude(const char* first, std::size_t digits);
 //       the number that digits (1 to 16) decimal digits from first spell; it loads 16 bytes.
 //
-// A window of 64 bytes is classified into bit masks, from which the start and the end of
-// every token in it follow without a branch per byte, and each token's digits are converted
-// from one load; the tokens of a window do not wait for each other.
+// The two-stage walk, convert_integers_by_stages, lists the tokens of up to 32 blocks first
+// and converts them after, a batch of eight at a time. Its three other steps are
+//
+//   static std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
+//                                     std::uint16_t* list);
+//       stores base + i for each set bit i of mask, in order, at list, and returns how many;
+//       it may store up to 64 entries;
+//   static void list_negatives(std::uint64_t mask, std::uint64_t negative, std::uint8_t* list);
+//       for each set bit i of mask, in order, a byte at list: all ones if bit i of negative is
+//       set, else zero; it may store 64;
+//   static std::size_t convert_listed(const char* origin, const TokenList& list,
+//                                     std::size_t first, std::size_t taken, int* sequence);
+//       converts the listed tokens first to first + taken (at most a batch of eight) in order,
+//       stopping at the first with no digit or more than sixteen, and returns how many it
+//       converted. It reads a batch of entries of the lists from first.
 
 #ifndef PATH_STEP
 #error "PATH_STEP must be defined by the file of the steps"
@@ -139,37 +159,59 @@ PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t l
     return {at, stored};
 }
 
-// The integer walk of steps that list tokens first and convert them after, eight at a time.
-// The listing takes 64-byte blocks at fixed places, each classified on its own, with what a
-// token needs to know of the block before it carried in three bits; so no block waits for the
-// tokens of the one before, and the conversions fill every batch. A round lists up to
-// listed_blocks blocks from at, then converts what it listed; a token that runs past the
-// round is listed again by the next one, which starts just past the round's last token. The
-// steps give
-//
-//   static std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
-//                                     std::uint16_t* list);
-//       stores base + i for each set bit i of mask, in order, at list, and returns how many;
-//       it may store up to 64 entries;
-//   static void list_negatives(std::uint64_t mask, std::uint64_t negative, std::uint8_t* list);
-//       for each set bit i of mask, in order, a byte at list: all ones if bit i of negative is
-//       set, else zero; it may store 64;
-//   static std::size_t convert_listed(const char* origin, const TokenList& tokens,
-//                                     std::size_t first, std::size_t taken, int* sequence);
-//       converts the listed tokens first to first + taken (at most eight) in order, stopping
-//       at the first with no digit or more than sixteen; returns how many it converted. It
-//       reads eight entries of the lists from first.
+// The two-stage integer walk. A round lists up to listed_blocks blocks of 64 bytes from at:
+// each block is classified on its own, at a fixed place, with what its tokens need to know of
+// the block before carried in three bits (BlockCarry), so no block waits for the tokens of the
+// one before. The round then converts what it listed, eight tokens a batch, the last batch of
+// the round holding the rest. A token that runs past the round is listed again by the next
+// one, which starts just past the round's last token.
 
-inline constexpr std::size_t listed_blocks = 32;
+inline constexpr std::size_t listed_blocks = 32, batch = 8;
 
-// A round's tokens, each by where its digits begin and its white space after begins,
-// counted from where the round began, and whether it is negative. Each block holds at most
-// 32 tokens, and one more may begin at its first byte after a sign that ends the block before.
+// A round's tokens, each by where its digits begin and where its white space after begins,
+// counted from where the round began, and whether it is negative (all ones, else zero).
 struct TokenList {
-    static constexpr std::size_t capacity = listed_blocks * 32 + 64;
+    // A block lists at most 33 tokens: one at every other byte, and one more at its first byte
+    // after a sign that ends the block before. A listing step may store 64 entries from the
+    // end of the list, so the round's last block may reach (listed_blocks - 1) * 33 + 64; the
+    // batch entries that convert_round sets past the round's last token stay below that.
+    static constexpr std::size_t most_per_block = window / 2 + 1, step_stores = 64;
+    static constexpr std::size_t capacity = (listed_blocks - 1) * most_per_block + step_stores;
+    static_assert(listed_blocks * most_per_block + batch <= capacity);
     std::uint16_t firsts[capacity], ends[capacity];
     std::uint8_t negatives[capacity];
 };
+
+// What a block takes from the last byte of the block before: whether it is white space (as
+// before a round's first byte), a sign that starts a token, a minus sign that does.
+struct BlockCarry {
+    std::uint64_t white = 1, sign = 0, minus = 0;
+};
+
+// The tokens of a block, as masks: where each starts, those starts that are signs and minus
+// signs, each token's first digit (the byte after its sign, which is the block's first byte
+// after a sign that ends the block before), the white space just after each token that ends
+// in the block, and the first digits of the negative ones.
+struct BlockTokens {
+    std::uint64_t starts, signs, minus_signs, first_digits, ends, negative;
+};
+
+PATH_STEP BlockTokens find_block_tokens(const WindowMasks& masks, const BlockCarry& before) {
+    const std::uint64_t preceded_by_white = (masks.white << 1) | before.white;
+    const std::uint64_t starts = ~masks.white & preceded_by_white;
+    const std::uint64_t signs = masks.sign & starts, minus_signs = masks.minus & starts;
+    return {.starts = starts,
+            .signs = signs,
+            .minus_signs = minus_signs,
+            .first_digits = (starts & ~signs) | (signs << 1) | before.sign,
+            .ends = masks.white & ~preceded_by_white,
+            .negative = (minus_signs << 1) | before.minus};
+}
+
+PATH_STEP BlockCarry carry_after(const WindowMasks& masks, const BlockTokens& tokens) {
+    constexpr int last = window - 1;
+    return {masks.white >> last, tokens.signs >> last, tokens.minus_signs >> last};
+}
 
 // Where a listed token stands: at its sign, if it has one. The byte before a token's first
 // digit is its sign, or white space, or stands before the round, whose first byte starts a
@@ -178,77 +220,100 @@ PATH_STEP std::size_t listed_token_start(const char* origin, std::size_t first) 
     return first - (first > 0 && (origin[first - 1] == '-' || origin[first - 1] == '+'));
 }
 
+// A round's listing: how many first digits (begun) and token ends (ended) it listed, and,
+// where it met a token for the plain path, where that token starts, from the round's origin.
+struct RoundListing {
+    std::size_t begun = 0, ended = 0;
+    bool stopped = false;
+    std::size_t stop = 0;
+};
+
+// For a block that holds a stray byte (set in stray: neither white space, nor a digit, nor a
+// sign that starts a token), drops from its masks the token that holds the first one and those
+// after it, and returns where that token starts, from the round's origin.
+PATH_STEP std::size_t stop_at_stray_byte(BlockTokens& tokens, std::uint64_t stray,
+                                         std::size_t block, const BlockCarry& before,
+                                         const char* origin, const TokenList& list,
+                                         std::size_t begun) {
+    const auto first_stray = static_cast<std::size_t>(std::countr_zero(stray));
+    const std::uint64_t starts_to_stray = tokens.starts & (~std::uint64_t{0} >> (63 - first_stray));
+    if (starts_to_stray != 0) {
+        const auto start = static_cast<std::size_t>(std::bit_width(starts_to_stray)) - 1;
+        const std::uint64_t before_start = (std::uint64_t{1} << start) - 1;
+        tokens.first_digits &= before_start;
+        tokens.ends &= before_start;
+        return block + start;
+    }
+    // The token began before the block: at its last byte, a sign, or it is the last one listed.
+    tokens.first_digits = tokens.ends = 0;
+    return before.sign != 0 ? block - 1 : listed_token_start(origin, list.firsts[begun - 1]);
+}
+
+// Lists the tokens of the blocks from origin, of the room bytes there, until wanted of them
+// have ended, a block leaves less than a window and a digit load, or a stray byte stops it.
+template <typename Steps>
+PATH_STEP RoundListing list_round(const char* origin, std::size_t room, std::size_t wanted,
+                                  TokenList& list) {
+    RoundListing listing;
+    BlockCarry before;
+    for (std::size_t block = 0; block < listed_blocks * window; block += window) {
+        if (room - block < window + digit_load || listing.ended >= wanted) break;
+        const WindowMasks masks = Steps::classify_window(origin + block);
+        BlockTokens tokens = find_block_tokens(masks, before);
+        const std::uint64_t stray = ~(masks.white | masks.digit | tokens.signs);
+        if (stray != 0) {
+            listing.stop =
+                stop_at_stray_byte(tokens, stray, block, before, origin, list, listing.begun);
+            listing.stopped = true;
+        }
+        const auto base = static_cast<std::uint16_t>(block);
+        Steps::list_negatives(tokens.first_digits, tokens.negative, list.negatives + listing.begun);
+        listing.begun +=
+            Steps::list_positions(tokens.first_digits, base, list.firsts + listing.begun);
+        listing.ended += Steps::list_positions(tokens.ends, base, list.ends + listing.ended);
+        if (listing.stopped) break;
+        before = carry_after(masks, tokens);
+    }
+    return listing;
+}
+
+// Converts the first taken of the ended tokens listed, a batch at a time, and returns how many
+// it stored: fewer than taken where it met one that is the plain path's.
+template <typename Steps>
+PATH_STEP std::size_t convert_round(const char* origin, TokenList& list, std::size_t ended,
+                                    std::size_t taken, int* sequence) {
+    // A batch reads a full batch of entries: those past the round's last token hold its origin.
+    std::fill_n(list.firsts + ended, batch, std::uint16_t{0});
+    std::fill_n(list.ends + ended, batch, std::uint16_t{0});
+    std::fill_n(list.negatives + ended, batch, std::uint8_t{0});
+    for (std::size_t first = 0; first < taken; first += batch) {
+        const std::size_t in_batch = std::min(batch, taken - first);
+        const std::size_t converted =
+            Steps::convert_listed(origin, list, first, in_batch, sequence + first);
+        if (converted < in_batch) return first + converted;
+    }
+    return taken;
+}
+
 template <typename Steps>
 PATH_STEP FastPathEnd convert_integers_by_stages(const char* data, std::size_t length,
                                                  std::size_t at, int* sequence, std::size_t count) {
-    TokenList tokens;
+    TokenList list;
     std::size_t stored = 0;
     while (stored < count) {
         const char* const origin = data + at;
-        std::size_t firsts = 0, ends = 0;
-        std::size_t stop = 0;  // where a token that the plain path must take starts, if any
-        bool stopped = false;
-        // The last byte of the block before: white space (as before the round's first byte),
-        // a sign that starts a token, a minus sign that does.
-        std::uint64_t white_before = 1, sign_before = 0, minus_before = 0;
-        for (std::size_t block = 0; block < listed_blocks * window; block += window) {
-            if (length - at - block < window + digit_load || ends >= count - stored) break;
-            const WindowMasks masks = Steps::classify_window(origin + block);
-            const std::uint64_t white_after = (masks.white << 1) | white_before;
-            const std::uint64_t starts = ~masks.white & white_after;
-            const std::uint64_t signs = masks.sign & starts, minus_signs = masks.minus & starts;
-            const std::uint64_t after_signs = (signs << 1) | sign_before;
-            const std::uint64_t negative = (minus_signs << 1) | minus_before;
-            std::uint64_t first_digits = (starts & ~signs) | after_signs;
-            std::uint64_t token_ends = masks.white & ~white_after;
-            // A byte that is neither white space, nor a digit, nor a sign that starts a token:
-            // the tokens from the one that holds it on are the plain path's.
-            const std::uint64_t odd = ~(masks.white | masks.digit | signs);
-            if (odd != 0) {
-                const auto at_odd = static_cast<std::size_t>(std::countr_zero(odd));
-                const std::uint64_t starts_to_odd = starts & (~std::uint64_t{0} >> (63 - at_odd));
-                if (starts_to_odd != 0) {
-                    const auto start = static_cast<std::size_t>(std::bit_width(starts_to_odd)) - 1;
-                    stop = at + block + start;
-                    const std::uint64_t before = (std::uint64_t{1} << start) - 1;
-                    first_digits &= before;
-                    token_ends &= before;
-                } else {  // the token began before the block: at its last byte, a sign, or
-                          // it is the last one listed
-                    stop = at + (sign_before != 0
-                                     ? block - 1
-                                     : listed_token_start(origin, tokens.firsts[firsts - 1]));
-                    first_digits = token_ends = 0;
-                }
-                stopped = true;
-            }
-            const auto base = static_cast<std::uint16_t>(block);
-            Steps::list_negatives(first_digits, negative, tokens.negatives + firsts);
-            firsts += Steps::list_positions(first_digits, base, tokens.firsts + firsts);
-            ends += Steps::list_positions(token_ends, base, tokens.ends + ends);
-            if (stopped) break;
-            white_before = masks.white >> (window - 1);
-            sign_before = signs >> (window - 1);
-            minus_before = minus_signs >> (window - 1);
-        }
-        // The batches past the last token read eight entries: they hold the round's origin.
-        std::fill_n(tokens.firsts + ends, 8, std::uint16_t{0});
-        std::fill_n(tokens.ends + ends, 8, std::uint16_t{0});
-        std::fill_n(tokens.negatives + ends, 8, std::uint8_t{0});
-        const std::size_t taken = std::min(ends, count - stored);
-        for (std::size_t first = 0; first < taken; first += 8) {
-            const std::size_t batch = std::min<std::size_t>(8, taken - first);
-            const std::size_t converted =
-                Steps::convert_listed(origin, tokens, first, batch, sequence + stored);
-            stored += converted;
-            if (converted < batch) {
-                return {at + listed_token_start(origin, tokens.firsts[first + converted]), stored};
-            }
+        const RoundListing listing = list_round<Steps>(origin, length - at, count - stored, list);
+        const std::size_t taken = std::min(listing.ended, count - stored);
+        const std::size_t converted =
+            convert_round<Steps>(origin, list, listing.ended, taken, sequence + stored);
+        stored += converted;
+        if (converted < taken) {
+            return {at + listed_token_start(origin, list.firsts[converted]), stored};
         }
         // Short of the count, every listed token was taken.
-        if (stored < count && stopped) return {stop, stored};
+        if (listing.stopped && stored < count) return {at + listing.stop, stored};
         if (taken == 0) break;
-        at += tokens.ends[taken - 1];
+        at += list.ends[taken - 1];
     }
     return {at, stored};
 }
