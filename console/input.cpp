@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "console/token_rules.h"
+#include "text/token_rules.h"
 
 namespace console {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/decimal.h"
+#include "text/decimal.h"
 #include "console/fast_paths/fast_paths.h"
 #include "console/system_calls.h"
 

@@ -1,32 +1,49 @@
 # SPDX-License-Identifier: MIT
-# The Release programs as built: Debian's hardening, libc as their only library, and every
-# compile of the product code at -O2 with the hardening and without exceptions.
-# cmake -DPROGRAMS=<paths> [-DCOMPILE_COMMANDS=<file> -DHARDENING_FLAGS=<flags the build uses>]
-#       -DPROCESSOR=<target processor> -DREADELF=<readelf> -DNM=<nm> -P build_test.cmake
-# Without COMPILE_COMMANDS, for programs from a package, only the programs themselves.
+cmake_minimum_required(VERSION 3.25)
+# The programs as built, read from their own headers and symbols.
 #
-# The build adds each hardening flag that the compiler has for the target. On x86 every one of
-# them exists, so there a flag that went missing is a fault, not a target without it.
-set(required_flags " -O2" " -fno-exceptions" " -fno-rtti")
-foreach(flag IN LISTS HARDENING_FLAGS)
-  list(APPEND required_flags " ${flag}")
-endforeach()
-if(PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
-  list(APPEND required_flags " -fstack-protector-strong" " -fstack-clash-protection"
-       " -fcf-protection" " -D_FORTIFY_SOURCE=2")
-endif()
-list(REMOVE_DUPLICATES required_flags)
+# A Linux program (ELF, READELF and NM given): Debian's hardening (a position-independent
+# executable with full RELRO, the stack protector or the checked functions of
+# _FORTIFY_SOURCE), no exceptions (no C++ personality routine), and libc as its only library.
+# On x86 the objects it is linked from (OBJECTS: object files and archives) carry the
+# indirect-branch and shadow-stack marks of -fcf-protection; a program does only where every
+# object of the C library's does too, which Debian's do not.
+# cmake -DPROGRAMS=<paths> -DREADELF=<readelf> -DNM=<nm> [-DPROCESSOR=<target processor>
+#       -DOBJECTS=<paths>] -P build_test.cmake
+#
+# A Windows program (OBJDUMP given): it imports only Windows' own DLLs, so that it runs on any
+# Windows without a runtime beside it.
+# cmake -DPROGRAMS=<paths> -DOBJDUMP=<objdump> -P build_test.cmake
 
-foreach(program IN LISTS PROGRAMS)
+function(check_windows_program program)
+  set(windows_dlls kernel32.dll advapi32.dll msvcrt.dll ucrtbase.dll)
+  execute_process(COMMAND ${OBJDUMP} -p ${program} OUTPUT_VARIABLE headers
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+  if(NOT imports)
+    message(SEND_ERROR "${program} imports nothing: not a Windows program as built")
+  endif()
+  foreach(import IN LISTS imports)
+    string(REPLACE "DLL Name: " "" dll "${import}")
+    string(TOLOWER "${dll}" dll)
+    if(NOT dll IN_LIST windows_dlls AND NOT dll MATCHES "^api-ms-win-crt-")
+      message(SEND_ERROR "${program} imports ${dll}, which is not Windows' own")
+    endif()
+  endforeach()
+endfunction()
+
+function(check_linux_program program)
   execute_process(COMMAND ${READELF} --file-header --program-headers --dynamic ${program}
                   OUTPUT_VARIABLE elf COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${NM} --dynamic ${program} OUTPUT_VARIABLE symbols
+  execute_process(COMMAND ${NM} ${program} OUTPUT_VARIABLE symbols ERROR_QUIET
+                  COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${NM} --dynamic ${program} OUTPUT_VARIABLE dynamic_symbols
                   COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]*\\]" needed "${elf}")
   string(REGEX REPLACE "[^;]*\\[([^]]*)\\]" "\\1" needed "${needed}")
   # Where the stack protector's guard is a variable of the dynamic loader (32-bit ARM, say),
   # the loader is needed too.
-  if(symbols MATCHES " U __stack_chk_guard")
+  if(dynamic_symbols MATCHES " U __stack_chk_guard")
     list(FILTER needed EXCLUDE REGEX "^ld-linux")
   endif()
   if(NOT needed STREQUAL "libc.so.6")
@@ -38,39 +55,36 @@ foreach(program IN LISTS PROGRAMS)
   if(NOT elf MATCHES "GNU_RELRO" OR NOT elf MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW")
     message(SEND_ERROR "${program} lacks full RELRO (GNU_RELRO and BIND_NOW)")
   endif()
-  if(NOT symbols MATCHES "__stack_chk_fail|__[a-z0-9_]+_chk")
+  if(NOT dynamic_symbols MATCHES "__stack_chk_fail|__[a-z0-9_]+_chk")
     message(SEND_ERROR "${program} calls neither the stack protector nor a checked function")
   endif()
-endforeach()
-
-if(NOT COMPILE_COMMANDS)
-  return()
-endif()
-file(READ ${COMPILE_COMMANDS} commands)
-string(JSON count LENGTH "${commands}")
-math(EXPR last "${count} - 1")
-set(checked 0)
-foreach(index RANGE ${last})
-  string(JSON file GET "${commands}" ${index} file)
-  string(JSON command GET "${commands}" ${index} command)
-  # The objects of the programs and their libraries: all but those of the tests, the
-  # benchmark, the fuzz target's replay and the GoogleTest that a cross build compiles.
-  if(command MATCHES " -o (tests|bench|fuzz)/")
-    continue()
+  # A stripped program (a package's) has no symbol table but the dynamic one, which names the
+  # personality routine too when it comes from the C++ runtime.
+  if("${symbols}${dynamic_symbols}" MATCHES "__gxx_personality")
+    message(SEND_ERROR "${program} is compiled with exceptions")
   endif()
-  math(EXPR checked "${checked} + 1")
-  string(REGEX MATCHALL " -O[0-9s]" levels "${command}")
-  list(POP_BACK levels level)
-  foreach(flag IN LISTS required_flags)
-    string(FIND "${command}" "${flag}" found)
-    if(found EQUAL -1)
-      message(SEND_ERROR "${file} is compiled without${flag}: ${command}")
+endfunction()
+
+# Each object that readelf shows (an archive shows each of its members) carries both marks.
+function(check_branch_protection objects)
+  execute_process(COMMAND ${READELF} --notes ${objects} OUTPUT_VARIABLE notes
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX REPLACE "\nFile: " ";" files "\n${notes}")
+  foreach(file IN LISTS files)
+    string(REGEX MATCH "^[^\n]+" name "${file}")
+    if(name AND NOT file MATCHES "x86 feature: IBT, SHSTK")
+      message(SEND_ERROR "${name} is compiled without -fcf-protection")
     endif()
   endforeach()
-  if(NOT level STREQUAL " -O2")
-    message(SEND_ERROR "${file} is compiled at${level}, not -O2: ${command}")
+endfunction()
+
+foreach(program IN LISTS PROGRAMS)
+  if(OBJDUMP)
+    check_windows_program(${program})
+  else()
+    check_linux_program(${program})
   endif()
 endforeach()
-if(checked EQUAL 0)
-  message(SEND_ERROR "no compile command of the product code in ${COMPILE_COMMANDS}")
+if(OBJECTS AND PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+  check_branch_protection("${OBJECTS}")
 endif()

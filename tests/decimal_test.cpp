@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/decimal.h"
+#include "text/decimal.h"
 
 #include <gtest/gtest.h>
 

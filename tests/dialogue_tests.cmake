@@ -35,9 +35,13 @@ function(add_dialogue_test name)
                                   ${environment})
 endfunction()
 
+# Every program that the dialogue tests run is there: in the folder that DIALOGUE_PROGRAMS
+# names, or else in the build's own.
 add_test(NAME dialogue_programs
-         COMMAND ${CMAKE_COMMAND} -DBUILT_PROGRAMS=$<TARGET_FILE_DIR:charrotate>
-                 "-DPROGRAMS=${programs}" -P ${CMAKE_CURRENT_SOURCE_DIR}/dialogue_programs_test.cmake)
+         COMMAND ${CMAKE_COMMAND} -DFOLDER=$<TARGET_FILE_DIR:charrotate> "-DNAMES=${programs}"
+                 -DFOLDER_VARIABLE=DIALOGUE_PROGRAMS
+                 "-DWHAT=the programs that the dialogue tests run; they are not run"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/files_test.cmake)
 set_tests_properties(dialogue_programs PROPERTIES LABELS dialogue
                                                   FIXTURES_SETUP dialogue_programs)
 
@@ -48,10 +52,13 @@ add_dialogue_test(standard_streams_test ${programs})
 
 # An install into a scratch prefix, then every installed program on its sample dialogue.
 set(prefix ${CMAKE_CURRENT_BINARY_DIR}/install-prefix)
-add_test(NAME install COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DPREFIX=${prefix}
-                              "-DPROGRAMS=${programs}" -DBINDIR=${CMAKE_INSTALL_BINDIR}
-                              -DMANDIR=${CMAKE_INSTALL_MANDIR}
-                              -P ${CMAKE_CURRENT_SOURCE_DIR}/install_test.cmake)
+set(installed ${CMAKE_INSTALL_MANDIR}/man7/console-programs.7)
+foreach(program IN LISTS programs)
+  list(APPEND installed ${CMAKE_INSTALL_BINDIR}/${program} ${CMAKE_INSTALL_MANDIR}/man1/${program}.1)
+endforeach()
+add_test(NAME install COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DFOLDER=${prefix}
+                              "-DNAMES=${installed}" "-DWHAT=the programs and pages installed"
+                              -P ${CMAKE_CURRENT_SOURCE_DIR}/files_test.cmake)
 add_test(NAME installed_programs COMMAND standard_streams_test
                                          --gtest_filter=AllPrograms/Streams.SampleDialogue/*)
 set_tests_properties(install PROPERTIES LABELS install FIXTURES_SETUP installed)

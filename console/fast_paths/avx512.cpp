@@ -193,7 +193,7 @@ struct Avx512Steps {
     }
 
     // The four digit values of each 32-bit lane (below 10^4), one a byte in the order they are
-    // written, as eight_digits (console/decimal.h) makes them.
+    // written, as eight_digits (text/decimal.h) makes them.
     static PATH_STEP __m512i digits_of_fours(__m512i fours) {
         const __m512i hundreds =
             _mm512_srli_epi32(_mm512_mullo_epi32(fours, _mm512_set1_epi32(5243)), 19);

@@ -30,7 +30,7 @@
 // plain reader, token by token.
 //
 // A set of paths also writes a line of integers for the output buffer (console/output.h):
-// each value in decimal, as append_decimal (console/decimal.h) writes it, with the character
+// each value in decimal, as append_decimal (text/decimal.h) writes it, with the character
 // after it. It writes at most 12 bytes a value, and may store up to format_slack bytes past
 // what it writes. The tests and the output fuzz target hold every such path against the
 // plain one.

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/decimal.h"
+#include "text/decimal.h"
 #include "console/fast_paths/fast_paths.h"
-#include "console/token_rules.h"
+#include "text/token_rules.h"
 
 #define PATH_STEP inline
 #include "console/fast_paths/walk.h"

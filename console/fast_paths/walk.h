@@ -53,7 +53,7 @@
 #include <cstdint>
 
 #include "console/fast_paths/fast_paths.h"
-#include "console/token_rules.h"
+#include "text/token_rules.h"
 
 namespace console {
 
