@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cases/rotation.h"
 #include "dialogue.h"
 
 namespace {
@@ -23,6 +24,19 @@ std::string run_of(const char* direction, const char* count, const char* cells) 
 
 const std::string refused = prompts + "Invalid direction, it should just be L or R.\n";
 
+class Rotations : public ::testing::TestWithParam<RotationCase> {};
+
+TEST_P(Rotations, TypedLeftAndRight) {
+    const RotationCase& test = GetParam();
+    const std::string count = std::to_string(test.num_rotations);
+    expect_piped_dialogue(program, {test.name, std::string(test.cells) + "L" + count + "\n",
+                                    run_of("left", count.c_str(), test.after_left)});
+    expect_piped_dialogue(program, {test.name, std::string(test.cells) + "R" + count + "\n",
+                                    run_of("right", count.c_str(), test.after_right)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Charrotate, Rotations, ::testing::ValuesIn(rotation_cases), CaseName());
+
 class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
 
 TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
@@ -37,12 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"DigitAsDirection", "abcd1", refused},
         DialogueCase{"SeveralCharactersOnOneLine", "abcd\nL\n2\n", run_of("left", "2", "cdab")},
         DialogueCase{"WholeDialogueOnOneLine", "abcdL3\n", run_of("left", "3", "dabc")},
-        DialogueCase{"CountZero", "abcdR0", run_of("right", "0", "abcd")},
-        DialogueCase{"CountNegative", "abcdR-2", run_of("right", "-2", "abcd")},
-        DialogueCase{"CountAboveFour", "abcdl6", run_of("left", "6", "cdab")},
         DialogueCase{"CountWithSignAndZeros", "abcdl+003", run_of("left", "3", "dabc")},
         DialogueCase{"CountSaturates", "abcdr-99999999999", run_of("right", "-2147483648", "abcd")},
-        DialogueCase{"EqualCharacters", "aabbL1", run_of("left", "1", "abba")},
         DialogueCase{
             "DirectionAsWordRight", "abcd\nRight\n", run_of("right", "0", "abcd"),
             "charrotate: \"ight\" is not a number; it and every later answer count as 0\n"},

@@ -6,6 +6,9 @@
 #include <random>
 #include <string>
 
+#include "case_name.h"
+#include "cases/mirror.h"
+
 namespace {
 
 // The test as the dialogue describes it, pair by pair from the outside in.
@@ -17,17 +20,19 @@ bool plain_mirror_test(const std::string& sequence, int size) {
     return true;
 }
 
-TEST(Mirror, EdgeCases) {
-    EXPECT_TRUE(reads_the_same_from_both_ends("radar", 5));
-    EXPECT_TRUE(reads_the_same_from_both_ends("abba", 4));
-    EXPECT_FALSE(reads_the_same_from_both_ends("abxa", 4));
-    EXPECT_FALSE(reads_the_same_from_both_ends("abxbd", 5));
-    EXPECT_FALSE(reads_the_same_from_both_ends("aA", 2));
-    EXPECT_TRUE(reads_the_same_from_both_ends("q", 1));
+class Mirror : public ::testing::TestWithParam<MirrorCase> {};
+
+TEST_P(Mirror, ComparesTheFirstSizeCharactersPairByPair) {
+    const MirrorCase& test = GetParam();
+    EXPECT_EQ(reads_the_same_from_both_ends(test.sequence, test.size), test.palindrome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palindrome, Mirror, ::testing::ValuesIn(mirror_cases), CaseName());
+
+// A sequence of no characters may be no block at all.
+TEST(Mirror, NoSequence) {
     EXPECT_TRUE(reads_the_same_from_both_ends(nullptr, 0));
     EXPECT_TRUE(reads_the_same_from_both_ends(nullptr, -3));
-    // Only the first size characters count.
-    EXPECT_TRUE(reads_the_same_from_both_ends("abax", 3));
 }
 
 TEST(Mirror, AgreesWithThePairByPairTest) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cases/mirror.h"
 #include "dialogue.h"
 
 namespace {
@@ -24,44 +25,39 @@ std::string long_sequence(const std::string& middle) {
     return input + "\n";
 }
 
+class Mirror : public ::testing::TestWithParam<MirrorCase> {};
+
+TEST_P(Mirror, TypedSizeAndSequence) {
+    const MirrorCase& test = GetParam();
+    expect_piped_dialogue(program,
+                          {test.name, std::to_string(test.size) + "\n" + test.sequence + "\n",
+                           test.palindrome ? palindrome : not_palindrome});
+}
+
+INSTANTIATE_TEST_SUITE_P(Palindrome, Mirror, ::testing::ValuesIn(mirror_cases), CaseName());
+
 class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
 
 TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Palindrome, Dialogue,
-    ::testing::Values(DialogueCase{"OddLength", "5\nradar\n", palindrome},
-                      DialogueCase{"EvenLength", "4\nabba\n", palindrome},
-                      DialogueCase{"MiddlePairDiffers", "4\nabxa\n", not_palindrome},
-                      DialogueCase{"InnerPairDiffers", "5\nrador\n", not_palindrome},
-                      DialogueCase{"OuterPairDiffers", "5\nabxbd\n", not_palindrome},
-                      DialogueCase{"CaseDiffers", "2\naA\n", not_palindrome},
-                      DialogueCase{"CaseDiffersOddLength", "3\nAba\n", not_palindrome},
-                      DialogueCase{"SizeZero", "0\n", palindrome},
-                      // No byte of the notice is a terminal's control.
-                      DialogueCase{"ControlBytesInTheNotice", "\001\033[31mred\177", palindrome,
-                                   "palindrome: \"\\x01\\x1b[31mred\\x7f\" is not a number; it "
-                                   "and every later answer count as 0\n"},
-                      DialogueCase{"SizeOne", "1\nq\n", palindrome},
-                      DialogueCase{"SizeNegative", "-3\nabc\n", palindrome},
-                      DialogueCase{"BlanksBetweenCharacters", "3\nx y\tx\n", palindrome},
-                      DialogueCase{"OneCharacterPerLine", "3\nx\ny\nx\n", palindrome},
-                      DialogueCase{"MoreCharactersThanSize", "2\nabba\n", not_palindrome},
-                      DialogueCase{"RestOfLineIgnored", "3 abax", palindrome},
-                      DialogueCase{"Digits", "3 121", palindrome},
-                      DialogueCase{"Punctuation", "2 !?", not_palindrome},
-                      DialogueCase{"TwoByteLetterIsTwoPositions", "5 \xc3\xa9x\xc3\xa9",
-                                   not_palindrome},
-                      DialogueCase{"TwoByteLetterMirrored", "4 \xc3\xa9\xa9\xc3", palindrome},
-                      // The positions that input leaves out hold the byte 0.
-                      DialogueCase{"InputEndsInsideTheSequence", "3 a", not_palindrome,
-                                   "palindrome: the input ended; every later answer counts as 0\n"},
-                      DialogueCase{"CutShortMirrorOfZeros", "3 \0"s, palindrome,
-                                   "palindrome: the input ended; every later answer counts as 0\n"},
-                      DialogueCase{"NoInputAtAll", "", palindrome,
-                                   "palindrome: the input ended; every later answer counts as 0\n"},
-                      DialogueCase{"LongSequence", long_sequence("  "), palindrome},
-                      DialogueCase{"LongSequenceShiftedByOne", long_sequence("x"), not_palindrome}),
+    ::testing::Values(
+        // No byte of the notice is a terminal's control.
+        DialogueCase{"ControlBytesInTheNotice", "\001\033[31mred\177", palindrome,
+                     "palindrome: \"\\x01\\x1b[31mred\\x7f\" is not a number; it "
+                     "and every later answer count as 0\n"},
+        DialogueCase{"BlanksBetweenCharacters", "3\nx y\tx\n", palindrome},
+        DialogueCase{"OneCharacterPerLine", "3\nx\ny\nx\n", palindrome},
+        // The positions that input leaves out hold the byte 0.
+        DialogueCase{"InputEndsInsideTheSequence", "3 a", not_palindrome,
+                     "palindrome: the input ended; every later answer counts as 0\n"},
+        DialogueCase{"CutShortMirrorOfZeros", "3 \0"s, palindrome,
+                     "palindrome: the input ended; every later answer counts as 0\n"},
+        DialogueCase{"NoInputAtAll", "", palindrome,
+                     "palindrome: the input ended; every later answer counts as 0\n"},
+        DialogueCase{"LongSequence", long_sequence("  "), palindrome},
+        DialogueCase{"LongSequenceShiftedByOne", long_sequence("x"), not_palindrome}),
     CaseName());
 
 TEST(Palindrome, OnTerminal) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "cases/search.h"
 
 namespace {
 
@@ -41,17 +42,6 @@ void expect_every_path_finds(const Sequence& a, int a_size, const Sequence& b, i
     EXPECT_EQ(find_first(a.data(), a_size, b.data(), b_size), expected);
 }
 
-struct SearchCase {
-    const char* name;
-    int a_size;
-    Sequence a;
-    int b_size;
-    Sequence b;
-    int expected;
-};
-
-void PrintTo(const SearchCase& test, std::ostream* out) { *out << test.name; }
-
 class Search : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(Search, EveryPathFindsTheLowestStart) {
@@ -59,32 +49,10 @@ TEST_P(Search, EveryPathFindsTheLowestStart) {
     expect_every_path_finds(test.a, test.a_size, test.b, test.b_size, test.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seqsearch, Search,
-    ::testing::Values(
-        SearchCase{"Middle", 5, {4, 7, 1, 9, 3}, 2, {1, 9}, 2},
-        SearchCase{"LowestOfSeveral", 6, {1, 5, 6, 2, 5, 6}, 2, {5, 6}, 1},
-        SearchCase{"Overlapping", 5, {7, 7, 7, 7, 7}, 3, {7, 7, 7}, 0},
-        SearchCase{"PartialThenReal", 3, {1, 1, 2}, 2, {1, 2}, 1},
-        SearchCase{"LongerPartial", 5, {1, 2, 1, 2, 3}, 3, {1, 2, 3}, 2},
-        SearchCase{"AtTheEnd", 4, {9, 8, 7, 6}, 2, {7, 6}, 2},
-        SearchCase{"Equal", 3, {1, 2, 3}, 3, {1, 2, 3}, 0},
-        SearchCase{"OneEachDifferent", 1, {5}, 1, {6}, -1},
-        SearchCase{"None", 3, {1, 2, 3}, 2, {3, 1}, -1},
-        SearchCase{"BLonger", 2, {1, 2}, 3, {1, 2, 3}, -1},
-        SearchCase{"Negative", 4, {3, -4, 5, 8}, 2, {-4, 5}, 1},
-        SearchCase{
-            "ExtremeValues", 3, {INT32_MIN, INT32_MAX, INT32_MIN}, 2, {INT32_MAX, INT32_MIN}, 1},
-        SearchCase{"BEmpty", 3, {1, 2, 3}, 0, {}, 0}, SearchCase{"AEmpty", 0, {}, 1, {8}, -1},
-        SearchCase{"BNegative", 3, {1, 2, 3}, -1, {}, 0},
-        SearchCase{"BothNegativeBelow", -5, {}, -2, {}, -1},
-        SearchCase{"BothNegativeAbove", -2, {}, -5, {}, 0},
-        SearchCase{"SizesBeyondRange", INT32_MIN, {}, INT32_MAX, {}, -1},
-        // Periodic and non-periodic b behind long partial matches.
-        SearchCase{"PeriodicB", 9, {1, 2, 1, 2, 1, 1, 2, 1, 2}, 4, {1, 2, 1, 2}, 0},
-        SearchCase{"PeriodicLate", 8, {1, 2, 1, 3, 1, 2, 1, 2}, 4, {1, 2, 1, 2}, 4},
-        SearchCase{"WorstCaseShape", 12, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, 4, {1, 1, 1, 2}, 8}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Seqsearch, Search, ::testing::ValuesIn(search_cases), CaseName());
+
+// Sizes that no dialogue can give without a block of 2^31 - 1 elements: B is longer than A.
+TEST(Seqsearch, SizesBeyondRange) { expect_every_path_finds({}, INT32_MIN, {}, INT32_MAX, -1); }
 
 TEST(Seqsearch, RandomSequencesOverTwoValues) {
     // Over two values partial matches abound, so the shifts of Two-Way are all exercised.

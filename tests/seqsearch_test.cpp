@@ -3,7 +3,9 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
+#include "cases/search.h"
 #include "dialogue.h"
 
 namespace {
@@ -20,6 +22,24 @@ std::string not_a_number(const std::string& quoted) {
     return "seqsearch: \"" + quoted + "\" is not a number; it and every later answer count as 0\n";
 }
 
+// A size and its elements, on a line each.
+std::string typed(int size, const std::vector<int>& elements) {
+    std::string line;
+    for (const int element : elements) line += std::to_string(element) + " ";
+    return std::to_string(size) + "\n" + line + "\n";
+}
+
+class Search : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(Search, TypedSizesAndElements) {
+    const SearchCase& test = GetParam();
+    expect_piped_dialogue(program,
+                          {test.name, typed(test.a_size, test.a) + typed(test.b_size, test.b),
+                           test.expected < 0 ? not_found : found_at(test.expected)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Seqsearch, Search, ::testing::ValuesIn(search_cases), CaseName());
+
 class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
 
 TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
@@ -27,24 +47,6 @@ TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
 INSTANTIATE_TEST_SUITE_P(
     Seqsearch, Dialogue,
     ::testing::Values(
-        DialogueCase{"MatchInTheMiddle", "5\n4 7 1 9 3\n2\n1 9\n", found_at(2)},
-        DialogueCase{"LowestOfSeveralWins", "6\n1 5 6 2 5 6\n2\n5 6\n", found_at(1)},
-        DialogueCase{"OverlappingOccurrences", "5\n7 7 7 7 7\n3\n7 7 7\n", found_at(0)},
-        DialogueCase{"PartialMatchBeforeTheRealOne", "3\n1 1 2\n2\n1 2\n", found_at(1)},
-        DialogueCase{"LongerPartialMatch", "5\n1 2 1 2 3\n3\n1 2 3\n", found_at(2)},
-        DialogueCase{"AtTheEndOfA", "4\n9 8 7 6\n2\n7 6\n", found_at(2)},
-        DialogueCase{"AEqualToB", "3\n1 2 3\n3\n1 2 3\n", found_at(0)},
-        DialogueCase{"OneElementDifferent", "1\n5\n1\n6\n", not_found},
-        DialogueCase{"NoOccurrence", "3\n1 2 3\n2\n3 1\n", not_found},
-        DialogueCase{"BLongerThanA", "2\n1 2\n3\n1 2 3\n", not_found},
-        DialogueCase{"NegativeValues", "4\n3 -4 5 8\n2\n-4 5\n", found_at(1)},
-        DialogueCase{"BEmpty", "3\n1 2 3\n0\n", found_at(0)},
-        DialogueCase{"BothEmpty", "0\n0\n", found_at(0)},
-        DialogueCase{"AEmpty", "0\n1\n8\n", not_found},
-        DialogueCase{"ANegative", "-2\n1\n8\n", not_found},
-        DialogueCase{"BNegative", "3\n1 2 3\n-1\n", found_at(0)},
-        DialogueCase{"BothNegativeLastStartBelowZero", "-5 -2", not_found},
-        DialogueCase{"BothNegativeLastStartAboveZero", "-2 -5", found_at(0)},
         DialogueCase{"AllOnOneLine", "4 1 2 3 4 2 2 3\n", found_at(1)},
         DialogueCase{"TokensAfterBLeftUnread", "3 1 2 3 1 3 x 9 9 9", found_at(2)},
         // What input leaves out reads as 0: A is 5 0 0 and B empty, then A 4 0 0 and B 0 0.
