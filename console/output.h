@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/decimal.h"
 #include "console/fast_paths/fast_paths.h"
 #include "console/system_calls.h"
+#include "text/decimal.h"
 
 namespace console {
 

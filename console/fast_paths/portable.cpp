@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/decimal.h"
 #include "console/fast_paths/fast_paths.h"
+#include "text/decimal.h"
 #include "text/token_rules.h"
 
 #define PATH_STEP inline
