@@ -8,12 +8,12 @@
 // user and system: steadier than the clock on a shared machine. Prints the median ratios,
 // throughput and peak memory, never a verdict: timings depend on the machine.
 //
-// Usage: benchmark BIN_DIR PORTABLE_BIN_DIR [--small]
+// Usage: benchmark BIN_DIR [--small]
 //   BIN_DIR holds the four programs of the build that is packaged, plain_rotation and
-//   reference_reader;
-//   PORTABLE_BIN_DIR the same programs built without the vector paths, whose portable paths
-//   the reading programs are measured with too. --small runs tiny inputs, to check that the
-//   benchmark itself still works.
+//   reference_reader, and in BIN_DIR/<set> the same programs on each slower set of fast paths
+//   that the build has: the reading programs are measured on every set that this processor
+//   runs, side by side. --small runs tiny inputs, to check that the benchmark itself still
+//   works.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -214,19 +214,19 @@ void compare(const Comparison& comparison) {
 
 }  // namespace
 
+// The folder of the programs on a set of paths: BIN_DIR itself for the build's fastest, which
+// its programs choose here as this benchmark does.
+std::string folder_of(const std::string& bin, const console::FastPaths& paths) {
+    return &paths == &console::fastest_fast_paths() ? bin : bin + paths.name + "/";
+}
+
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: benchmark BIN_DIR PORTABLE_BIN_DIR [--small]\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: benchmark BIN_DIR [--small]\n");
         return 2;
     }
     const std::string bin = std::string(argv[1]) + "/";
-    const bool small = argc > 3 && std::string(argv[3]) == "--small";
-    // The programs of this build choose their fast paths as this benchmark does.
-    const struct {
-        std::string paths;
-        std::string bin;
-    } builds[] = {{console::fastest_fast_paths().name, bin},
-                  {"portable", std::string(argv[2]) + "/"}};
+    const bool small = argc > 2 && std::string(argv[2]) == "--small";
     // The reference reader: the tokens taken a byte at a time, and nothing kept; cat: the
     // bytes moved through the pipe and nothing else, the limit of any reading program.
     const Reference integers = {"reference", {bin + "reference_reader", "integers"}};
@@ -249,53 +249,61 @@ int main(int argc, char** argv) {
     }
     std::printf("%d rounds each; the median ratio of the program's time to each reference's\n",
                 pairs);
-    // The reading programs with each set of fast paths.
-    for (const auto& build : builds) {
-        const std::string with = ", " + build.paths + " paths";
-        compare({"seqsearch, A of " + std::to_string(a_size) + " random integers, B absent" + with,
-                 {build.bin + "seqsearch"},
-                 {integers, cat},
-                 [&](std::FILE* input) {
-                     Numbers numbers;
-                     std::fprintf(input, "%d\n", a_size);
-                     for (int index = 0; index < a_size; ++index) {
-                         // The whole int range, from two draws of 31 bits.
-                         const auto high = static_cast<std::uint32_t>(numbers.below(1 << 16));
-                         const auto low = static_cast<std::uint32_t>(numbers.below(1 << 16));
-                         std::fprintf(input, "%d ", static_cast<int>(high << 16 | low));
-                     }
-                     std::fprintf(input, "\n3\n1 2 3\n");
-                 },
-                 4.0 * (a_size + 3)});
-        compare({"ordercost, " + std::to_string(num_items) + " items" + with,
-                 {build.bin + "ordercost"},
-                 {integers, cat},
-                 [&](std::FILE* input) {
-                     Numbers numbers;
-                     std::fprintf(input, "%d\n", num_items);
-                     for (const int limit : {1000, 100000, 100000}) {
-                         for (int item = 0; item < num_items; ++item) {
-                             std::fprintf(input, "%d ", numbers.below(limit));
-                         }
-                         std::fprintf(input, "\n");
-                     }
-                 },
-                 3 * 4.0 * num_items});
-        compare(
-            {"palindrome, " + std::to_string(size) + " characters typed together" + with,
-             {build.bin + "palindrome"},
-             {characters, cat},
-             [&](std::FILE* input) {
-                 // Each character depends only on its distance from the nearer end.
-                 std::fprintf(input, "%d\n", size);
-                 for (int index = 0; index < size; ++index) {
-                     const auto distance = static_cast<unsigned>(std::min(index, size - 1 - index));
-                     std::fputc('a' + static_cast<int>(distance * 2654435761u >> 27) % 26, input);
-                 }
-                 std::fprintf(input, "\n");
-             },
-             1.0 * size});
-    }
+    const console::RunnableFastPaths runnable = console::runnable_fast_paths();
+    // Each reading program on each set of fast paths, the fastest first.
+    const auto on_every_set = [&](const std::string& label, const std::string& program,
+                                  const Reference& reference, const InputWriter& write_input,
+                                  double block_bytes) {
+        for (std::size_t index = runnable.count; index-- > 0;) {
+            const console::FastPaths& paths = *runnable.sets[index];
+            compare({label + ", " + paths.name + " paths",
+                     {folder_of(bin, paths) + program},
+                     {reference, cat},
+                     write_input,
+                     block_bytes});
+        }
+    };
+    on_every_set(
+        "seqsearch, A of " + std::to_string(a_size) + " random integers, B absent", "seqsearch",
+        integers,
+        [&](std::FILE* input) {
+            Numbers numbers;
+            std::fprintf(input, "%d\n", a_size);
+            for (int index = 0; index < a_size; ++index) {
+                // The whole int range, from two draws of 31 bits.
+                const auto high = static_cast<std::uint32_t>(numbers.below(1 << 16));
+                const auto low = static_cast<std::uint32_t>(numbers.below(1 << 16));
+                std::fprintf(input, "%d ", static_cast<int>(high << 16 | low));
+            }
+            std::fprintf(input, "\n3\n1 2 3\n");
+        },
+        4.0 * (a_size + 3));
+    on_every_set(
+        "ordercost, " + std::to_string(num_items) + " items", "ordercost", integers,
+        [&](std::FILE* input) {
+            Numbers numbers;
+            std::fprintf(input, "%d\n", num_items);
+            for (const int limit : {1000, 100000, 100000}) {
+                for (int item = 0; item < num_items; ++item) {
+                    std::fprintf(input, "%d ", numbers.below(limit));
+                }
+                std::fprintf(input, "\n");
+            }
+        },
+        3 * 4.0 * num_items);
+    on_every_set(
+        "palindrome, " + std::to_string(size) + " characters typed together", "palindrome",
+        characters,
+        [&](std::FILE* input) {
+            // Each character depends only on its distance from the nearer end.
+            std::fprintf(input, "%d\n", size);
+            for (int index = 0; index < size; ++index) {
+                const auto distance = static_cast<unsigned>(std::min(index, size - 1 - index));
+                std::fputc('a' + static_cast<int>(distance * 2654435761u >> 27) % 26, input);
+            }
+            std::fprintf(input, "\n");
+        },
+        1.0 * size);
     // The naive search's worst case against a search of the same input that fails every start
     // at its first comparison: B of 999 ones then a two, against B of a two then 999 ones.
     const auto ones_then = [&](bool two_last) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,51 +36,58 @@ X86Features x86_features() {
     const bool saved = (saved_state & 0x06) == 0x06;
     const bool zmm_saved = (saved_state & 0xE6) == 0xE6;
     if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return features;
-    features.avx2_with_bmi = features.ssse3_and_sse41 && avx && saved && (ebx & bit_AVX2) != 0 &&
-                             (ebx & bit_BMI) != 0 && (ebx & bit_BMI2) != 0;
-    features.avx512_with_vbmi2 = features.avx2_with_bmi && (ecx_of_leaf_1 & bit_POPCNT) != 0 &&
-                                 zmm_saved && (ebx & bit_AVX512F) != 0 &&
+    features.avx2_with_bmi = features.ssse3_and_sse41 && (ecx_of_leaf_1 & bit_POPCNT) != 0 && avx &&
+                             saved && (ebx & bit_AVX2) != 0 && (ebx & bit_BMI) != 0 &&
+                             (ebx & bit_BMI2) != 0;
+    features.avx512_with_vbmi2 = features.avx2_with_bmi && zmm_saved && (ebx & bit_AVX512F) != 0 &&
                                  (ebx & bit_AVX512BW) != 0 && (ebx & bit_AVX512VL) != 0 &&
                                  (ecx & bit_AVX512VBMI) != 0 && (ecx & bit_AVX512VBMI2) != 0;
     return features;
 }
 #endif
 
-// What the compiler targets, and so what the build must have.
-constexpr bool vector_paths_built =
-#if defined(CONSOLE_NO_VECTOR_PATHS)
-    false;
-#else
-    true;
-#endif
-
-TEST(FastPaths, TheBuildHasThePathsOfItsTarget) {
-    std::vector<std::string> expected{"portable"};
+// The sets of the compiler's target, slowest first, cut at the one that the build names its
+// fastest.
+std::vector<std::string> sets_of_the_build() {
 #if defined(__x86_64__)
-    if (vector_paths_built) expected = {"portable", "sse41", "avx2", "avx512"};
+    std::vector<std::string> sets{"portable", "sse41", "avx2", "avx512"};
 #elif defined(__aarch64__) && !defined(__AARCH64EB__)
-    if (vector_paths_built) expected = {"portable", "neon"};
+    std::vector<std::string> sets{"portable", "neon"};
+#else
+    std::vector<std::string> sets{"portable"};
 #endif
-    std::vector<std::string> built;
+    const auto fastest = std::find(sets.begin(), sets.end(), CONSOLE_FASTEST_PATH);
+    EXPECT_NE(fastest, sets.end()) << CONSOLE_FASTEST_PATH << " is no set of this target";
+    if (fastest != sets.end()) sets.erase(fastest + 1, sets.end());
+    return sets;
+}
+
+bool built(const char* name) {
+    const std::vector<std::string> sets = sets_of_the_build();
+    return std::find(sets.begin(), sets.end(), name) != sets.end();
+}
+
+TEST(FastPaths, TheBuildHasThePathsOfItsTargetUpToItsFastest) {
+    std::vector<std::string> table;
     for (std::size_t index = 0; index < console::fast_path_count; ++index) {
-        built.emplace_back(console::all_fast_paths[index]->name);
+        table.emplace_back(console::all_fast_paths[index]->name);
     }
-    EXPECT_EQ(built, expected);
+    EXPECT_EQ(table, sets_of_the_build());
 }
 
 TEST(FastPaths, TheFastestThatTheProcessorRunsIsChosen) {
     std::string expected = "portable";
 #if defined(__x86_64__)
     const X86Features features = x86_features();
-    if (vector_paths_built && features.avx512_with_vbmi2) {
+    if (built("avx512") && features.avx512_with_vbmi2) {
         expected = "avx512";
-    } else if (vector_paths_built && features.avx2_with_bmi) {
+    } else if (built("avx2") && features.avx2_with_bmi) {
         expected = "avx2";
-    } else if (vector_paths_built && features.ssse3_and_sse41) {
+    } else if (built("sse41") && features.ssse3_and_sse41) {
         expected = "sse41";
     }
 #elif defined(__aarch64__) && !defined(__AARCH64EB__)
-    if (vector_paths_built) expected = "neon";  // every arm64 processor has NEON
+    if (built("neon")) expected = "neon";  // every arm64 processor has NEON
 #endif
     EXPECT_EQ(console::fastest_fast_paths().name, expected);
 }

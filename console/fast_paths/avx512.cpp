@@ -7,16 +7,13 @@
 // a shuffle right-aligns its digits there behind zeros, multiply-adds join them as the SSE
 // steps do, and eight values are stored at once.
 
-#include "console/fast_paths/fast_paths.h"
-
-// Compiled only for a target of this instruction set.
-#if CONSOLE_X86_PATHS
-
 #include <immintrin.h>
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#include "console/fast_paths/fast_paths.h"
 
 // GCC 12's AVX-512 intrinsics start their results from _mm512_undefined_epi32(), which its
 // own analysis then takes for a value that may be used uninitialised (GCC bug 105593).
@@ -123,9 +120,12 @@ struct Avx512Steps {
         return listed;
     }
 
-    static PATH_STEP void list_negatives(std::uint64_t mask, std::uint64_t negative,
-                                         std::uint8_t* list) {
-        _mm512_storeu_si512(list, _mm512_maskz_compress_epi8(mask, _mm512_movm_epi8(negative)));
+    static PATH_STEP std::size_t list_first_digits(std::uint64_t mask, std::uint64_t negative,
+                                                   std::uint16_t base, std::uint16_t* firsts,
+                                                   std::uint8_t* negatives) {
+        _mm512_storeu_si512(negatives,
+                            _mm512_maskz_compress_epi8(mask, _mm512_movm_epi8(negative)));
+        return list_positions(mask, base, firsts);
     }
 
     // The 16 bytes from each of four tokens' first digits, one token a slot.
@@ -299,5 +299,3 @@ extern const FastPaths avx512_fast_paths{"avx512", convert_integers_avx512, copy
                                          format_integers_avx512, runs_avx512};
 
 }  // namespace console
-
-#endif  // CONSOLE_X86_PATHS

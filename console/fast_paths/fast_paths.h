@@ -37,16 +37,6 @@
 
 #include <cstddef>
 
-// The vector paths that this build has: those of the instruction sets that the compiler
-// targets, by its own macros, unless the build turns them off (VECTOR_PATHS=OFF).
-#if !defined(CONSOLE_NO_VECTOR_PATHS) && defined(__GNUC__) && defined(__x86_64__)
-#define CONSOLE_X86_PATHS 1
-#endif
-#if !defined(CONSOLE_NO_VECTOR_PATHS) && defined(__GNUC__) && defined(__aarch64__) && \
-    defined(__ARM_NEON) && !defined(__AARCH64EB__)
-#define CONSOLE_NEON_PATHS 1
-#endif
-
 namespace console {
 
 inline constexpr std::size_t format_slack = 64;
@@ -72,7 +62,8 @@ struct FastPaths {
 // The portable line of integers, which the vector paths without one of their own take too.
 std::size_t format_integers_portable(const int* values, std::size_t count, char after, char* out);
 
-// Every set of paths in this build, the portable one first (table.cpp).
+// Every set of paths in this build, the portable one first and up to the one that the build
+// names its fastest (FASTEST_PATH), in the order of table.cpp.
 extern const FastPaths* const all_fast_paths[];
 extern const std::size_t fast_path_count;
 

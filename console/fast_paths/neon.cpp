@@ -3,16 +3,13 @@
 // which is part of the base architecture: every arm64 processor runs them, with no check at
 // start-up.
 
-#include "console/fast_paths/fast_paths.h"
-
-// Compiled only for a target of this instruction set.
-#if CONSOLE_NEON_PATHS
-
 #include <arm_neon.h>
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#include "console/fast_paths/fast_paths.h"
 
 // The steps read lanes of one width as lanes of another in the order of little-endian arm64.
 static_assert(std::endian::native == std::endian::little);
@@ -109,5 +106,3 @@ extern const FastPaths neon_fast_paths{"neon", convert_integers_neon, copy_chara
                                        format_integers_portable, runs_everywhere};
 
 }  // namespace console
-
-#endif  // CONSOLE_NEON_PATHS

@@ -7,19 +7,26 @@
 
 namespace console {
 
-// Each set of paths has a file of its own, and a row here, the fastest last. A vector file
-// compiles to nothing unless the compiler targets its instruction set, and so do its rows.
-extern const FastPaths portable_fast_paths;                // portable.cpp
-extern const FastPaths sse41_fast_paths, avx2_fast_paths;  // x86.cpp
-extern const FastPaths avx512_fast_paths;                  // avx512.cpp
-extern const FastPaths neon_fast_paths;                    // neon.cpp
+// Each set of paths has a file of its own, and a row here, the fastest last. The build compiles
+// this table once for each set it has, with the rows up to that set (CONSOLE_WITH_*_PATHS).
+extern const FastPaths portable_fast_paths;  // portable.cpp
+extern const FastPaths sse41_fast_paths;     // sse41.cpp
+extern const FastPaths avx2_fast_paths;      // avx2.cpp
+extern const FastPaths avx512_fast_paths;    // avx512.cpp
+extern const FastPaths neon_fast_paths;      // neon.cpp
 
 const FastPaths* const all_fast_paths[] = {
     &portable_fast_paths,
-#if CONSOLE_X86_PATHS
-    &sse41_fast_paths,    &avx2_fast_paths, &avx512_fast_paths,
+#if CONSOLE_WITH_SSE41_PATHS
+    &sse41_fast_paths,
 #endif
-#if CONSOLE_NEON_PATHS
+#if CONSOLE_WITH_AVX2_PATHS
+    &avx2_fast_paths,
+#endif
+#if CONSOLE_WITH_AVX512_PATHS
+    &avx512_fast_paths,
+#endif
+#if CONSOLE_WITH_NEON_PATHS
     &neon_fast_paths,
 #endif
 };

@@ -33,10 +33,14 @@
 //   static std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
 //                                     std::uint16_t* list);
 //       stores base + i for each set bit i of mask, in order, at list, and returns how many;
-//       it may store up to 64 entries;
-//   static void list_negatives(std::uint64_t mask, std::uint64_t negative, std::uint8_t* list);
-//       for each set bit i of mask, in order, a byte at list: all ones if bit i of negative is
-//       set, else zero; it may store 64;
+//       it may store up to 64 entries for a mask of up to 33 set bits, the most that a
+//       block's masks have;
+//   static std::size_t list_first_digits(std::uint64_t mask, std::uint64_t negative,
+//                                        std::uint16_t base, std::uint16_t* firsts,
+//                                        std::uint8_t* negatives);
+//       lists the positions of mask's set bits at firsts as list_positions does, and for each
+//       a byte at negatives: all ones if bit i of negative is set, else zero; it may store as
+//       many of each as list_positions may;
 //   static std::size_t convert_listed(const char* origin, const TokenList& list,
 //                                     std::size_t first, std::size_t taken, int* sequence);
 //       converts the listed tokens first to first + taken (at most a batch of eight) in order,
@@ -267,9 +271,9 @@ PATH_STEP RoundListing list_round(const char* origin, std::size_t room, std::siz
             listing.stopped = true;
         }
         const auto base = static_cast<std::uint16_t>(block);
-        Steps::list_negatives(tokens.first_digits, tokens.negative, list.negatives + listing.begun);
         listing.begun +=
-            Steps::list_positions(tokens.first_digits, base, list.firsts + listing.begun);
+            Steps::list_first_digits(tokens.first_digits, tokens.negative, base,
+                                     list.firsts + listing.begun, list.negatives + listing.begun);
         listing.ended += Steps::list_positions(tokens.ends, base, list.ends + listing.ended);
         if (listing.stopped) break;
         before = carry_after(masks, tokens);

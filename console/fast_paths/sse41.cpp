@@ -1,25 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The steps of the vector paths for amd64, sixteen bytes at a time with SSSE3 and SSE4.1, which
+// The steps of the SSE4.1 paths for amd64, sixteen bytes at a time with SSSE3 and SSE4.1, which
 // Intel's processors have from Penryn (2008) on and AMD's from Bulldozer and Jaguar (2011 and
 // 2013) on; older ones, AMD's K10 and Bobcat among them, take the portable path, and so does a
-// virtual machine whose processor lacks either. The walk over them is
-// inlined into a path for each instruction set and compiled there for it. The path named avx2
-// runs the very same 16-byte steps, in the VEX encoding that AVX2 processors have (three
-// operands, so fewer register copies) and with BMI2's bit instructions for the masks; it has
-// no 32-byte step.
-
-#include "console/fast_paths/fast_paths.h"
-
-// Compiled only for a target of this instruction set.
-#if CONSOLE_X86_PATHS
+// virtual machine whose processor lacks either. They go through the window walk.
 
 #include <immintrin.h>
 
 #include <cstddef>
 #include <cstdint>
 
+#include "console/fast_paths/fast_paths.h"
+
 #define SSE41 __attribute__((target("ssse3,sse4.1")))
-#define AVX2 __attribute__((target("avx2,bmi,bmi2")))
 #define PATH_STEP SSE41 inline __attribute__((always_inline))
 
 #include "console/fast_paths/walk.h"
@@ -28,7 +20,7 @@ namespace console {
 
 namespace {
 
-struct X86Steps {
+struct Sse41Steps {
     static constexpr std::size_t block_bytes = 64;
 
     static PATH_STEP __m128i load(const char* bytes) {
@@ -97,42 +89,22 @@ struct X86Steps {
 
 SSE41 FastPathEnd convert_integers_sse41(const char* data, std::size_t length, std::size_t at,
                                          int* sequence, std::size_t count) {
-    return convert_integers_by_window<X86Steps>(data, length, at, sequence, count);
+    return convert_integers_by_window<Sse41Steps>(data, length, at, sequence, count);
 }
 
 SSE41 FastPathEnd copy_characters_sse41(const char* data, std::size_t length, std::size_t at,
                                         char* sequence, std::size_t count) {
-    return copy_characters_by_block<X86Steps>(data, length, at, sequence, count);
+    return copy_characters_by_block<Sse41Steps>(data, length, at, sequence, count);
 }
 
-AVX2 FastPathEnd convert_integers_avx2(const char* data, std::size_t length, std::size_t at,
-                                       int* sequence, std::size_t count) {
-    return convert_integers_by_window<X86Steps>(data, length, at, sequence, count);
-}
-
-AVX2 FastPathEnd copy_characters_avx2(const char* data, std::size_t length, std::size_t at,
-                                      char* sequence, std::size_t count) {
-    return copy_characters_by_block<X86Steps>(data, length, at, sequence, count);
-}
-
-// Every instruction set that a path's code uses. The processor's features are those that
-// libgcc reads in a constructor of its own, which runs before the program's (the readers are
-// made later still, at the start of a run); AVX and AVX2 count only where the operating
-// system saves the vector registers (XCR0), which libgcc checks too.
+// Every instruction set that the paths use. The processor's features are those that libgcc
+// reads in a constructor of its own, which runs before the program's (the readers are made
+// later still, at the start of a run).
 bool runs_sse41() { return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1"); }
-
-bool runs_avx2() {
-    return runs_sse41() && __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
-           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-}
 
 }  // namespace
 
 extern const FastPaths sse41_fast_paths{"sse41", convert_integers_sse41, copy_characters_sse41,
                                         format_integers_portable, runs_sse41};
-extern const FastPaths avx2_fast_paths{"avx2", convert_integers_avx2, copy_characters_avx2,
-                                       format_integers_portable, runs_avx2};
 
 }  // namespace console
-
-#endif  // CONSOLE_X86_PATHS

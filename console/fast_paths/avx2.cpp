@@ -1,0 +1,324 @@
+// SPDX-License-Identifier: MIT
+// The steps of the AVX2 paths for amd64 (Intel from Haswell, 2013, AMD from Excavator, 2015,
+// and every Zen), 32 bytes at a time, for the two-stage walk. A block of 64 bytes is classified
+// in two loads. Its tokens are listed from its masks in a way that follows how dense they are:
+// a mask of up to 16 tokens (full-range integers give about six a block) is walked a set bit
+// at a time with tzcnt and blsr, eight entries a step whatever the count, so the branches
+// follow the count's size alone; a denser one (short numbers) a byte at a time, through a
+// table of the places that each byte's set bits stand at. Eight listed tokens are then
+// converted together, two to a 256-bit register, as the SSE steps convert one.
+//
+// No step uses PEXT or PDEP: AMD's processors before Zen 3 (family 17h) run them in microcode,
+// tens of cycles each, and the byte table gathers the minus signs with one shuffle a byte, so
+// one set of steps serves every AVX2 processor. The line writer formats eight values a step.
+
+#include <immintrin.h>
+
+#include <bit>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "console/fast_paths/fast_paths.h"
+
+#define AVX2 __attribute__((target("popcnt,avx,avx2,bmi,bmi2")))
+#define PATH_STEP AVX2 inline __attribute__((always_inline))
+
+#include "console/fast_paths/walk.h"
+
+namespace console {
+
+namespace {
+
+// For each count of leading zeros (0 to 9), the byte shuffle that drops them from a slot.
+struct LeadingZeroDrop {
+    alignas(16) std::uint8_t lanes[10][16];
+    constexpr LeadingZeroDrop() : lanes{} {
+        for (int zeros = 0; zeros < 10; ++zeros) {
+            for (int lane = 0; lane < 16; ++lane) {
+                lanes[zeros][lane] =
+                    static_cast<std::uint8_t>(lane + zeros < 16 ? lane + zeros : 0x80);
+            }
+        }
+    }
+};
+inline constexpr LeadingZeroDrop leading_zero_drop;
+
+struct Avx2Steps {
+    static constexpr std::size_t block_bytes = 64;
+
+    static PATH_STEP __m256i load(const char* bytes) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    }
+
+    static PATH_STEP __m128i load16(const void* bytes) {
+        return _mm_loadu_si128(static_cast<const __m128i*>(bytes));
+    }
+
+    // Lanes of x between low and low + span, unsigned.
+    static PATH_STEP __m256i in_range(__m256i x, char low, char span) {
+        const __m256i offset = _mm256_sub_epi8(x, _mm256_set1_epi8(low));
+        return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(span)), offset);
+    }
+
+    static PATH_STEP __m256i white_lanes(__m256i bytes) {
+        return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')),
+                               in_range(bytes, '\t', '\r' - '\t'));
+    }
+
+    static PATH_STEP std::uint64_t lanes_mask(__m256i lanes, int half) {
+        return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(lanes))}
+               << (32 * half);
+    }
+
+    static PATH_STEP WindowMasks classify_window(const char* window) {
+        WindowMasks masks{};
+        for (int half = 0; half < 2; ++half) {
+            const __m256i bytes = load(window + 32 * half);
+            const __m256i minus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'));
+            const __m256i plus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('+'));
+            masks.white |= lanes_mask(white_lanes(bytes), half);
+            masks.digit |= lanes_mask(in_range(bytes, '0', 9), half);
+            masks.sign |= lanes_mask(_mm256_or_si256(minus, plus), half);
+            masks.minus |= lanes_mask(minus, half);
+        }
+        return masks;
+    }
+
+    static PATH_STEP std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
+                                                std::uint16_t* list) {
+        const int listed = std::popcount(mask);
+        for (int step = 0; step < listed; step += 8) {
+#pragma GCC unroll 8
+            for (int index = step; index < step + 8; ++index) {
+                list[index] = static_cast<std::uint16_t>(base + _tzcnt_u64(mask));
+                mask = _blsr_u64(mask);
+            }
+        }
+        return static_cast<std::size_t>(listed);
+    }
+
+    // The signs are read with the digits (bytes_before), so only the positions are listed.
+    static PATH_STEP std::size_t list_first_digits(std::uint64_t mask, std::uint64_t,
+                                                   std::uint16_t base, std::uint16_t* firsts,
+                                                   std::uint8_t*) {
+        return list_positions(mask, base, firsts);
+    }
+
+    // The 16 bytes of a listed token from the byte before its first digit (its sign or white
+    // space: a round starts at white space), then up to fifteen digits.
+    static PATH_STEP __m128i bytes_before(const char* origin, const std::uint16_t* firsts,
+                                          int token) {
+        return load16(origin + firsts[token] - 1);
+    }
+
+    // For the tokens low and high of a batch (firsts from its first), one a 128-bit lane: their
+    // bytes from the byte before their digits, and from those and the batch's digit counts (a
+    // byte each, in both 128-bit lanes) four digits to a 32-bit lane. The shuffle right-aligns
+    // a token's digits behind zeros: lane i takes byte i - 15 + count, which is the zeroed
+    // byte before the digits, or negative and so a zero, before its first digit.
+    struct TwoTokens {
+        __m256i bytes, fours;
+    };
+    static PATH_STEP TwoTokens two_tokens(const char* origin, const std::uint16_t* firsts,
+                                          __m256i counts, int low, int high) {
+        const __m256i bytes =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(bytes_before(origin, firsts, low)),
+                                    bytes_before(origin, firsts, high), 1);
+        const __m256i token_counts = _mm256_shuffle_epi8(
+            counts,
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi8(static_cast<char>(low))),
+                                    _mm_set1_epi8(static_cast<char>(high)), 1));
+        const __m256i from_end =
+            _mm256_setr_epi8(-15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0,
+                             -15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0);
+        const __m256i after_first =
+            _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1,
+                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+        const __m256i digits =
+            _mm256_and_si256(_mm256_sub_epi8(bytes, _mm256_set1_epi8('0')), after_first);
+        const __m256i aligned =
+            _mm256_shuffle_epi8(digits, _mm256_add_epi8(token_counts, from_end));
+        const __m256i pairs = _mm256_maddubs_epi16(aligned, _mm256_set1_epi16(0x010A));
+        return {bytes, _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064))};
+    }
+
+    // The values of the four tokens of a batch from its token first (0 or 4), four ints in
+    // order: the packing interleaves the 128-bit lanes of its two operands, and so do the
+    // signs. Each is held to INT_MAX, or to 2^31 where negative, and negated where negative.
+    static PATH_STEP __m128i four_values(const char* origin, const std::uint16_t* firsts,
+                                         __m256i counts, int first) {
+        const TwoTokens even = two_tokens(origin, firsts, counts, first, first + 2);
+        const TwoTokens odd = two_tokens(origin, firsts, counts, first + 1, first + 3);
+        const __m256i eights = _mm256_madd_epi16(_mm256_packus_epi32(even.fours, odd.fours),
+                                                 _mm256_set1_epi32(0x00012710));
+        const __m256i magnitude = _mm256_add_epi64(
+            _mm256_mul_epu32(eights, _mm256_set1_epi64x(100000000)), _mm256_srli_epi64(eights, 32));
+        // The byte before each token's digits, at the start of its 128-bit lane, spread over a
+        // 64-bit lane each, in the tokens' order.
+        const __m256i signs =
+            _mm256_unpacklo_epi8(_mm256_cmpeq_epi8(even.bytes, _mm256_set1_epi8('-')),
+                                 _mm256_cmpeq_epi8(odd.bytes, _mm256_set1_epi8('-')));
+        const __m256i minus = _mm256_shuffle_epi8(
+            signs, _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0,
+                                    0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1));
+        const __m256i largest = _mm256_sub_epi64(_mm256_set1_epi64x(INT_MAX), minus);
+        const __m256i held =
+            _mm256_blendv_epi8(magnitude, largest, _mm256_cmpgt_epi64(magnitude, largest));
+        const __m256i values = _mm256_sub_epi64(_mm256_xor_si256(held, minus), minus);
+        return _mm256_castsi256_si128(
+            _mm256_permutevar8x32_epi32(values, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7)));
+    }
+
+    static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,
+                                                std::size_t first, std::size_t taken,
+                                                int* sequence) {
+        const std::uint16_t* const firsts = list.firsts + first;
+        const __m128i digit_counts = _mm_sub_epi16(load16(list.ends + first), load16(firsts));
+        // A token with no digit (a lone sign) or more than fifteen is the plain path's.
+        const __m128i below = _mm_sub_epi16(digit_counts, _mm_set1_epi16(1));
+        const __m128i convertible =
+            _mm_cmpeq_epi16(_mm_min_epu16(below, _mm_set1_epi16(14)), below);
+        const auto convertible_bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(convertible, convertible)));
+        const unsigned unconvertible = ~convertible_bits & ((1u << taken) - 1);
+        const std::size_t converted =
+            unconvertible != 0 ? static_cast<std::size_t>(std::countr_zero(unconvertible)) : taken;
+        const __m256i counts =
+            _mm256_broadcastsi128_si256(_mm_packus_epi16(digit_counts, digit_counts));
+        const __m256i values =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(four_values(origin, firsts, counts, 0)),
+                                    four_values(origin, firsts, counts, 4), 1);
+        // A full batch is stored whole; a masked store is slower on some processors.
+        if (converted == batch) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(sequence), values);
+            return converted;
+        }
+        const __m256i stored = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(converted)),
+                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_maskstore_epi32(sequence, stored, values);
+        return converted;
+    }
+
+    // The four digit values of each 32-bit lane (below 10^4), one a byte in the order they are
+    // written, as eight_digits (text/decimal.h) makes them.
+    static PATH_STEP __m256i digits_of_fours(__m256i fours) {
+        const __m256i hundreds =
+            _mm256_srli_epi32(_mm256_mullo_epi32(fours, _mm256_set1_epi32(5243)), 19);
+        const __m256i rest =
+            _mm256_sub_epi32(fours, _mm256_mullo_epi32(hundreds, _mm256_set1_epi32(100)));
+        const __m256i twos = _mm256_or_si256(hundreds, _mm256_slli_epi32(rest, 16));
+        const __m256i tens =
+            _mm256_srli_epi16(_mm256_mullo_epi16(twos, _mm256_set1_epi16(103)), 10);
+        const __m256i ones =
+            _mm256_sub_epi16(twos, _mm256_mullo_epi16(tens, _mm256_set1_epi16(10)));
+        return _mm256_or_si256(tens, _mm256_slli_epi16(ones, 8));
+    }
+
+    // Writes one slot of format_four, and the minus sign before it where the value is negative.
+    static PATH_STEP char* write_slot(__m128i slot, unsigned zeros, bool negative, char* out) {
+        // The leading zeros among the ten digits; the last digit is always written.
+        const auto leading = static_cast<unsigned>(std::countr_zero(~zeros | 1u << 9));
+        *out = '-';
+        out += negative;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_shuffle_epi8(slot, _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                                    leading_zero_drop.lanes[leading]))));
+        return out + 11 - leading;
+    }
+
+    // Four values, each in a 16-byte slot as [the two digits of its high part, the eight of
+    // its low part, after], the first and third in the first vector, the second and fourth in
+    // the second; each slot then written without its leading zeros.
+    static PATH_STEP char* format_four(const int* values, char after, char* out) {
+        const __m128i loaded = load16(values);
+        const __m256i magnitude = _mm256_cvtepu32_epi64(_mm_abs_epi32(loaded));
+        // Below 2^32, x / 10^8 is (x * 1441151881) >> 57, and below 10^8, x / 10^4 is
+        // (x * 109951163) >> 40.
+        const __m256i high =
+            _mm256_srli_epi64(_mm256_mul_epu32(magnitude, _mm256_set1_epi64x(1441151881)), 57);
+        const __m256i low =
+            _mm256_sub_epi64(magnitude, _mm256_mul_epu32(high, _mm256_set1_epi64x(100000000)));
+        const __m256i leading_four =
+            _mm256_srli_epi64(_mm256_mul_epu32(low, _mm256_set1_epi64x(109951163)), 40);
+        const __m256i last_four =
+            _mm256_sub_epi64(low, _mm256_mul_epu32(leading_four, _mm256_set1_epi64x(10000)));
+        const __m256i low_digits =
+            digits_of_fours(_mm256_or_si256(leading_four, _mm256_slli_epi64(last_four, 32)));
+        const __m256i high_digits = _mm256_srli_epi64(digits_of_fours(high), 16);
+        const __m256i compact = _mm256_setr_epi8(0, 1, 8, 9, 10, 11, 12, 13, 14, 15, -128, -128,
+                                                 -128, -128, -128, -128, 0, 1, 8, 9, 10, 11, 12, 13,
+                                                 14, 15, -128, -128, -128, -128, -128, -128);
+        const __m256i characters = _mm256_setr_epi8(
+            '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', after, 0, 0, 0, 0, 0, '0', '0', '0',
+            '0', '0', '0', '0', '0', '0', '0', after, 0, 0, 0, 0, 0);
+        const __m256i slots[2] = {
+            _mm256_or_si256(
+                _mm256_shuffle_epi8(_mm256_unpacklo_epi64(high_digits, low_digits), compact),
+                characters),
+            _mm256_or_si256(
+                _mm256_shuffle_epi8(_mm256_unpackhi_epi64(high_digits, low_digits), compact),
+                characters)};
+        unsigned zeros[2];
+        for (int pair = 0; pair < 2; ++pair) {
+            zeros[pair] = static_cast<unsigned>(
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(slots[pair], _mm256_set1_epi8('0'))));
+        }
+        out = write_slot(_mm256_castsi256_si128(slots[0]), zeros[0] & 0xFFFF, values[0] < 0, out);
+        out = write_slot(_mm256_castsi256_si128(slots[1]), zeros[1] & 0xFFFF, values[1] < 0, out);
+        out = write_slot(_mm256_extracti128_si256(slots[0], 1), zeros[0] >> 16, values[2] < 0, out);
+        return write_slot(_mm256_extracti128_si256(slots[1], 1), zeros[1] >> 16, values[3] < 0,
+                          out);
+    }
+
+    static PATH_STEP bool store_if_no_white_space(const char* from, char* to) {
+        const __m256i first = load(from), second = load(from + 32);
+        const __m256i white = _mm256_or_si256(white_lanes(first), white_lanes(second));
+        if (!_mm256_testz_si256(white, white)) return false;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), second);
+        return true;
+    }
+};
+
+AVX2 FastPathEnd convert_integers_avx2(const char* data, std::size_t length, std::size_t at,
+                                       int* sequence, std::size_t count) {
+    // The steps read the byte before each token's first digit, which is the round's own where
+    // the round starts at white space, as every round after the first does: a token at at
+    // itself is the plain path's.
+    if (!is_white_space(data[at])) return {at, 0};
+    return convert_integers_by_stages<Avx2Steps>(data, length, at, sequence, count);
+}
+
+AVX2 FastPathEnd copy_characters_avx2(const char* data, std::size_t length, std::size_t at,
+                                      char* sequence, std::size_t count) {
+    return copy_characters_by_block<Avx2Steps>(data, length, at, sequence, count);
+}
+
+AVX2 std::size_t format_integers_avx2(const int* values, std::size_t count, char after, char* out) {
+    char* end = out;
+    std::size_t index = 0;
+    for (; count - index >= 8; index += 8) {
+        end = Avx2Steps::format_four(values + index, after, end);
+        end = Avx2Steps::format_four(values + index + 4, after, end);
+    }
+    // The last few, fewer than eight, as the portable path writes them.
+    end += format_integers_portable(values + index, count - index, after, end);
+    return static_cast<std::size_t>(end - out);
+}
+
+// Every instruction set that the paths use: AVX and AVX2 count only where the operating system
+// saves the YMM registers (XCR0), which libgcc checks with the processor's features.
+bool runs_avx2() {
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx") &&
+           __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2");
+}
+
+}  // namespace
+
+extern const FastPaths avx2_fast_paths{"avx2", convert_integers_avx2, copy_characters_avx2,
+                                       format_integers_avx2, runs_avx2};
+
+}  // namespace console
