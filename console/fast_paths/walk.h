@@ -44,8 +44,9 @@
 //   static std::size_t convert_listed(const char* origin, const TokenList& list,
 //                                     std::size_t first, std::size_t taken, int* sequence);
 //       converts the listed tokens first to first + taken (at most a batch of eight) in order,
-//       stopping at the first with no digit or more than sixteen, and returns how many it
-//       converted. It reads a batch of entries of the lists from first.
+//       stopping at the first with no digit or more digits than the steps convert (sixteen,
+//       or fifteen), and returns how many it converted. It reads a batch of entries of the
+//       lists from first.
 
 #ifndef PATH_STEP
 #error "PATH_STEP must be defined by the file of the steps"
