@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The steps of the AVX2 paths for amd64 (Intel from Haswell, 2013, AMD from Excavator, 2015,
 // and every Zen), 32 bytes at a time, for the two-stage walk. A block of 64 bytes is classified
-// in two loads. Its tokens are listed from its masks in a way that follows how dense they are:
-// a mask of up to 16 tokens (full-range integers give about six a block) is walked a set bit
-// at a time with tzcnt and blsr, eight entries a step whatever the count, so the branches
-// follow the count's size alone; a denser one (short numbers) a byte at a time, through a
-// table of the places that each byte's set bits stand at. Eight listed tokens are then
-// converted together, two to a 256-bit register, as the SSE steps convert one.
+// in two loads. The places of a mask's set bits are listed with tzcnt and blsr, eight entries a
+// step, so the listing's work follows how many tokens a block holds: one step for the six or so
+// of full-range integers, four for a block of one-digit numbers. Eight listed tokens are then
+// converted together, two to a 256-bit register, each from the byte before its first digit:
+// that byte is its sign, so no sign is listed, and a token of sixteen digits, which the 16
+// bytes cannot hold with it, is the plain path's.
 //
 // No step uses PEXT or PDEP: AMD's processors before Zen 3 (family 17h) run them in microcode,
-// tens of cycles each, and the byte table gathers the minus signs with one shuffle a byte, so
-// one set of steps serves every AVX2 processor. The line writer formats eight values a step.
+// tens of cycles each, and the steps have no need of them, so one set of steps serves every
+// AVX2 processor. The line writer formats eight values a step, four at a time.
 
 #include <immintrin.h>
 
@@ -44,6 +44,21 @@ struct LeadingZeroDrop {
     }
 };
 inline constexpr LeadingZeroDrop leading_zero_drop;
+
+// For each token low of a batch that shares a register with low + 2 in convert_listed (0, 1,
+// 4 and 5), the byte shuffle that fills the first 128-bit lane with byte low and the second
+// with byte low + 2.
+struct TokenPairs {
+    alignas(32) std::int8_t of[6][32];
+    constexpr TokenPairs() : of{} {
+        for (int low = 0; low < 6; ++low) {
+            for (int lane = 0; lane < 32; ++lane) {
+                of[low][lane] = static_cast<std::int8_t>(lane < 16 ? low : low + 2);
+            }
+        }
+    }
+};
+inline constexpr TokenPairs token_pairs;
 
 struct Avx2Steps {
     static constexpr std::size_t block_bytes = 64;
@@ -122,14 +137,13 @@ struct Avx2Steps {
         __m256i bytes, fours;
     };
     static PATH_STEP TwoTokens two_tokens(const char* origin, const std::uint16_t* firsts,
-                                          __m256i counts, int low, int high) {
+                                          __m256i counts, int low) {
+        const int high = low + 2;
         const __m256i bytes =
             _mm256_inserti128_si256(_mm256_castsi128_si256(bytes_before(origin, firsts, low)),
                                     bytes_before(origin, firsts, high), 1);
         const __m256i token_counts = _mm256_shuffle_epi8(
-            counts,
-            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi8(static_cast<char>(low))),
-                                    _mm_set1_epi8(static_cast<char>(high)), 1));
+            counts, _mm256_load_si256(reinterpret_cast<const __m256i*>(token_pairs.of[low])));
         const __m256i from_end =
             _mm256_setr_epi8(-15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0,
                              -15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0);
@@ -149,8 +163,8 @@ struct Avx2Steps {
     // signs. Each is held to INT_MAX, or to 2^31 where negative, and negated where negative.
     static PATH_STEP __m128i four_values(const char* origin, const std::uint16_t* firsts,
                                          __m256i counts, int first) {
-        const TwoTokens even = two_tokens(origin, firsts, counts, first, first + 2);
-        const TwoTokens odd = two_tokens(origin, firsts, counts, first + 1, first + 3);
+        const TwoTokens even = two_tokens(origin, firsts, counts, first);
+        const TwoTokens odd = two_tokens(origin, firsts, counts, first + 1);
         const __m256i eights = _mm256_madd_epi16(_mm256_packus_epi32(even.fours, odd.fours),
                                                  _mm256_set1_epi32(0x00012710));
         const __m256i magnitude = _mm256_add_epi64(
@@ -187,18 +201,23 @@ struct Avx2Steps {
             unconvertible != 0 ? static_cast<std::size_t>(std::countr_zero(unconvertible)) : taken;
         const __m256i counts =
             _mm256_broadcastsi128_si256(_mm_packus_epi16(digit_counts, digit_counts));
-        const __m256i values =
+        store_batch(
             _mm256_inserti128_si256(_mm256_castsi128_si256(four_values(origin, firsts, counts, 0)),
-                                    four_values(origin, firsts, counts, 4), 1);
-        // A full batch is stored whole; a masked store is slower on some processors.
+                                    four_values(origin, firsts, counts, 4), 1),
+            converted, sequence);
+        return converted;
+    }
+
+    // Stores the first converted values of a batch: a full batch whole, as a masked store is
+    // slower on some processors.
+    static PATH_STEP void store_batch(__m256i values, std::size_t converted, int* sequence) {
         if (converted == batch) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(sequence), values);
-            return converted;
+            return;
         }
         const __m256i stored = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(converted)),
                                                   _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         _mm256_maskstore_epi32(sequence, stored, values);
-        return converted;
     }
 
     // The four digit values of each 32-bit lane (below 10^4), one a byte in the order they are
