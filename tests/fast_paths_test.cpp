@@ -62,7 +62,8 @@ std::vector<std::string> sets_of_the_build() {
     return sets;
 }
 
-bool built(const char* name) {
+// Whether the build has the set; only amd64 and arm64 builds have a set to ask about.
+[[maybe_unused]] bool built(const char* name) {
     const std::vector<std::string> sets = sets_of_the_build();
     return std::find(sets.begin(), sets.end(), name) != sets.end();
 }
