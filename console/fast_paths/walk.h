@@ -164,11 +164,12 @@ PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t l
     return {at, stored};
 }
 
-// The two-stage integer walk. A round lists up to listed_blocks blocks of 64 bytes from at:
+// The two-stage integer walk. A round takes up to listed_blocks blocks of 64 bytes from at:
 // each block is classified on its own, at a fixed place, with what its tokens need to know of
 // the block before carried in three bits (BlockCarry), so no block waits for the tokens of the
-// one before. The round then converts what it listed, eight tokens a batch, the last batch of
-// the round holding the rest. A token that runs past the round is listed again by the next
+// one before. The round finds the masks of all its blocks first, then lists their tokens, and
+// then converts what it listed, eight tokens a batch, the last batch of the round holding the
+// rest. A token that runs past the round is listed again by the next
 // one, which starts just past the round's last token.
 
 inline constexpr std::size_t listed_blocks = 32, batch = 8;
@@ -233,51 +234,87 @@ struct RoundListing {
     std::size_t stop = 0;
 };
 
+// The masks of a round's blocks, found before any is listed, so that neither loop holds what
+// the other needs.
+struct RoundMasks {
+    std::uint64_t first_digits[listed_blocks], ends[listed_blocks], negative[listed_blocks];
+    std::size_t blocks = 0;
+};
+
+// Where the last token whose first digit stands before the block starts: its first digit is
+// the highest set bit of the last earlier block that has one.
+PATH_STEP std::size_t last_token_start(const char* origin, const RoundMasks& masks,
+                                       std::size_t block) {
+    std::size_t earlier = block;
+    while (masks.first_digits[--earlier] == 0) {
+    }
+    const auto first = earlier * window +
+                       static_cast<std::size_t>(std::bit_width(masks.first_digits[earlier])) - 1;
+    return listed_token_start(origin, first);
+}
+
 // For a block that holds a stray byte (set in stray: neither white space, nor a digit, nor a
 // sign that starts a token), drops from its masks the token that holds the first one and those
 // after it, and returns where that token starts, from the round's origin.
 PATH_STEP std::size_t stop_at_stray_byte(BlockTokens& tokens, std::uint64_t stray,
                                          std::size_t block, const BlockCarry& before,
-                                         const char* origin, const TokenList& list,
-                                         std::size_t begun) {
+                                         const char* origin, const RoundMasks& masks) {
     const auto first_stray = static_cast<std::size_t>(std::countr_zero(stray));
     const std::uint64_t starts_to_stray = tokens.starts & (~std::uint64_t{0} >> (63 - first_stray));
+    const std::size_t offset = block * window;
     if (starts_to_stray != 0) {
         const auto start = static_cast<std::size_t>(std::bit_width(starts_to_stray)) - 1;
         const std::uint64_t before_start = (std::uint64_t{1} << start) - 1;
         tokens.first_digits &= before_start;
         tokens.ends &= before_start;
-        return block + start;
+        return offset + start;
     }
-    // The token began before the block: at its last byte, a sign, or it is the last one listed.
+    // The token began before the block: at its last byte, a sign, or it is the last one found.
     tokens.first_digits = tokens.ends = 0;
-    return before.sign != 0 ? block - 1 : listed_token_start(origin, list.firsts[begun - 1]);
+    return before.sign != 0 ? offset - 1 : last_token_start(origin, masks, block);
 }
 
-// Lists the tokens of the blocks from origin, of the room bytes there, until wanted of them
-// have ended, a block leaves less than a window and a digit load, or a stray byte stops it.
+// Finds the masks of the blocks from origin, of the room bytes there, until wanted tokens have
+// ended, a block leaves less than a window and a digit load, or a stray byte stops it.
+template <typename Steps>
+PATH_STEP void find_round_masks(const char* origin, std::size_t room, std::size_t wanted,
+                                RoundMasks& masks, RoundListing& listing) {
+    BlockCarry before;
+    std::size_t ended = 0;
+    for (std::size_t& block = masks.blocks; block < listed_blocks; ++block) {
+        if (room - block * window < window + digit_load || ended >= wanted) return;
+        const WindowMasks classes = Steps::classify_window(origin + block * window);
+        BlockTokens tokens = find_block_tokens(classes, before);
+        const std::uint64_t stray = ~(classes.white | classes.digit | tokens.signs);
+        if (stray != 0) {
+            listing.stop = stop_at_stray_byte(tokens, stray, block, before, origin, masks);
+            listing.stopped = true;
+        }
+        masks.first_digits[block] = tokens.first_digits;
+        masks.ends[block] = tokens.ends;
+        masks.negative[block] = tokens.negative;
+        ended += static_cast<std::size_t>(std::popcount(tokens.ends));
+        if (listing.stopped) {
+            ++block;
+            return;
+        }
+        before = carry_after(classes, tokens);
+    }
+}
+
+// Lists the tokens of the round's blocks from origin, as find_round_masks finds them.
 template <typename Steps>
 PATH_STEP RoundListing list_round(const char* origin, std::size_t room, std::size_t wanted,
                                   TokenList& list) {
+    RoundMasks masks;
     RoundListing listing;
-    BlockCarry before;
-    for (std::size_t block = 0; block < listed_blocks * window; block += window) {
-        if (room - block < window + digit_load || listing.ended >= wanted) break;
-        const WindowMasks masks = Steps::classify_window(origin + block);
-        BlockTokens tokens = find_block_tokens(masks, before);
-        const std::uint64_t stray = ~(masks.white | masks.digit | tokens.signs);
-        if (stray != 0) {
-            listing.stop =
-                stop_at_stray_byte(tokens, stray, block, before, origin, list, listing.begun);
-            listing.stopped = true;
-        }
-        const auto base = static_cast<std::uint16_t>(block);
+    find_round_masks<Steps>(origin, room, wanted, masks, listing);
+    for (std::size_t block = 0; block < masks.blocks; ++block) {
+        const auto base = static_cast<std::uint16_t>(block * window);
         listing.begun +=
-            Steps::list_first_digits(tokens.first_digits, tokens.negative, base,
+            Steps::list_first_digits(masks.first_digits[block], masks.negative[block], base,
                                      list.firsts + listing.begun, list.negatives + listing.begun);
-        listing.ended += Steps::list_positions(tokens.ends, base, list.ends + listing.ended);
-        if (listing.stopped) break;
-        before = carry_after(masks, tokens);
+        listing.ended += Steps::list_positions(masks.ends[block], base, list.ends + listing.ended);
     }
     return listing;
 }
