@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The steps of the AVX2 paths for amd64 (Intel from Haswell, 2013, AMD from Excavator, 2015,
 // and every Zen), 32 bytes at a time, for the two-stage walk. A block of 64 bytes is classified
-// in two loads. The places of a mask's set bits are listed with tzcnt and blsr, eight entries a
-// step, so the listing's work follows how many tokens a block holds: one step for the six or so
-// of full-range integers, four for a block of one-digit numbers. Eight listed tokens are then
-// converted together, two to a 256-bit register, each from the byte before its first digit:
-// that byte is its sign, so no sign is listed, and a token of sixteen digits, which the 16
-// bytes cannot hold with it, is the plain path's.
+// in two loads. The listing follows how dense the tokens are: the places of a sparse mask's set
+// bits (full-range integers give about six a block) are listed with tzcnt and blsr, eight
+// entries a step, and a dense one's (short numbers) a byte at a time through a table of the
+// places of each byte's set bits. Eight listed tokens are then converted together, two to a
+// 256-bit register, each from the byte before its first digit: that byte is its sign, so no
+// sign is listed, and a token of sixteen digits, which the 16 bytes cannot hold with it, is
+// the plain path's.
 //
 // No step uses PEXT or PDEP: AMD's processors before Zen 3 (family 17h) run them in microcode,
 // tens of cycles each, and the steps have no need of them, so one set of steps serves every
@@ -30,6 +31,20 @@
 namespace console {
 
 namespace {
+
+// For each byte, the places (0 to 7) of its set bits, in order, and zeros after them.
+struct BitPlaces {
+    alignas(8) std::uint8_t of[256][8];
+    constexpr BitPlaces() : of{} {
+        for (int byte = 0; byte < 256; ++byte) {
+            int listed = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                if ((byte >> bit & 1) != 0) of[byte][listed++] = static_cast<std::uint8_t>(bit);
+            }
+        }
+    }
+};
+inline constexpr BitPlaces bit_places;
 
 // For each count of leading zeros (0 to 9), the byte shuffle that drops them from a slot.
 struct LeadingZeroDrop {
@@ -59,6 +74,11 @@ struct TokenPairs {
     }
 };
 inline constexpr TokenPairs token_pairs;
+
+// A mask of more set bits than this is listed a byte at a time (list_dense), which measures
+// faster on a Zen 5 processor for one-digit numbers (32 a block) and slower for full-range ones
+// (about six).
+constexpr int dense_from = 16;
 
 struct Avx2Steps {
     static constexpr std::size_t block_bytes = 64;
@@ -101,15 +121,39 @@ struct Avx2Steps {
         return masks;
     }
 
-    static PATH_STEP std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
-                                                std::uint16_t* list) {
-        const int listed = std::popcount(mask);
+    // A dense mask a byte at a time: the places of the byte's set bits from the table, and the
+    // next byte's stored just after them.
+    static PATH_STEP void list_dense(std::uint64_t mask, std::uint16_t base, std::uint16_t* list) {
+        for (int byte = 0; byte < 8; ++byte) {
+            const auto bits = static_cast<std::uint8_t>(mask >> (8 * byte));
+            const __m128i places = _mm_cvtepu8_epi16(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bit_places.of[bits])));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(list),
+                _mm_add_epi16(places, _mm_set1_epi16(static_cast<short>(base + 8 * byte))));
+            list += std::popcount(bits);
+        }
+    }
+
+    // A sparse mask a set bit at a time, eight entries a step.
+    static PATH_STEP void list_sparse(std::uint64_t mask, int listed, std::uint16_t base,
+                                      std::uint16_t* list) {
         for (int step = 0; step < listed; step += 8) {
 #pragma GCC unroll 8
             for (int index = step; index < step + 8; ++index) {
                 list[index] = static_cast<std::uint16_t>(base + _tzcnt_u64(mask));
                 mask = _blsr_u64(mask);
             }
+        }
+    }
+
+    static PATH_STEP std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
+                                                std::uint16_t* list) {
+        const int listed = std::popcount(mask);
+        if (listed > dense_from) {
+            list_dense(mask, base, list);
+        } else {
+            list_sparse(mask, listed, base, list);
         }
         return static_cast<std::size_t>(listed);
     }
@@ -131,7 +175,7 @@ struct Avx2Steps {
     // For the tokens low and high of a batch (firsts from its first), one a 128-bit lane: their
     // bytes from the byte before their digits, and from those and the batch's digit counts (a
     // byte each, in both 128-bit lanes) four digits to a 32-bit lane. The shuffle right-aligns
-    // a token's digits behind zeros: lane i takes byte i - 15 + count, which is the zeroed
+    // a token's digits behind zeros: lane i takes byte i - 15 + count, which is the zero of the
     // byte before the digits, or negative and so a zero, before its first digit.
     struct TwoTokens {
         __m256i bytes, fours;
@@ -147,11 +191,9 @@ struct Avx2Steps {
         const __m256i from_end =
             _mm256_setr_epi8(-15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0,
                              -15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0);
-        const __m256i after_first =
-            _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1,
-                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-        const __m256i digits =
-            _mm256_and_si256(_mm256_sub_epi8(bytes, _mm256_set1_epi8('0')), after_first);
+        // Less '0', with the byte before the digits, a sign or white space and so below '0', held
+        // to zero.
+        const __m256i digits = _mm256_subs_epu8(bytes, _mm256_set1_epi8('0'));
         const __m256i aligned =
             _mm256_shuffle_epi8(digits, _mm256_add_epi8(token_counts, from_end));
         const __m256i pairs = _mm256_maddubs_epi16(aligned, _mm256_set1_epi16(0x010A));
