@@ -7,7 +7,9 @@
 // places of each byte's set bits. Eight listed tokens are then converted together, two to a
 // 256-bit register, each from the byte before its first digit: that byte is its sign, so no
 // sign is listed, and a token of sixteen digits, which the 16 bytes cannot hold with it, is
-// the plain path's.
+// the plain path's. A batch of numbers of up to three digits is gathered into one register,
+// four bytes a token: a gather costs most on AMD's processors before Zen 3, some twenty
+// cycles, still less than the two-register conversion of the same eight tokens.
 //
 // No step uses PEXT or PDEP: AMD's processors before Zen 3 (family 17h) run them in microcode,
 // tens of cycles each, and the steps have no need of them, so one set of steps serves every
@@ -124,13 +126,13 @@ struct Avx2Steps {
     // A dense mask a byte at a time: the places of the byte's set bits from the table, and the
     // next byte's stored just after them.
     static PATH_STEP void list_dense(std::uint64_t mask, std::uint16_t base, std::uint16_t* list) {
+        __m128i offset = _mm_set1_epi16(static_cast<short>(base));
         for (int byte = 0; byte < 8; ++byte) {
             const auto bits = static_cast<std::uint8_t>(mask >> (8 * byte));
             const __m128i places = _mm_cvtepu8_epi16(
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bit_places.of[bits])));
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(list),
-                _mm_add_epi16(places, _mm_set1_epi16(static_cast<short>(base + 8 * byte))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(list), _mm_add_epi16(places, offset));
+            offset = _mm_add_epi16(offset, _mm_set1_epi16(8));
             list += std::popcount(bits);
         }
     }
@@ -227,6 +229,28 @@ struct Avx2Steps {
             _mm256_permutevar8x32_epi32(values, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7)));
     }
 
+    // The values of a batch whose tokens have at most three digits each, eight ints in order:
+    // each token's 4 bytes from the byte before its digits in a 32-bit lane, where a shift by
+    // 3 - count bytes right-aligns its digits behind the zero of that byte and drops what
+    // follows them.
+    static PATH_STEP __m256i short_values(const char* origin, const std::uint16_t* firsts,
+                                          __m128i digit_counts) {
+        const __m256i places = _mm256_cvtepu16_epi32(load16(firsts));
+        const __m256i bytes =
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin - 1), places, 1);
+        const __m256i shift = _mm256_sub_epi32(
+            _mm256_set1_epi32(24), _mm256_slli_epi32(_mm256_cvtepu16_epi32(digit_counts), 3));
+        const __m256i digits =
+            _mm256_sllv_epi32(_mm256_subs_epu8(bytes, _mm256_set1_epi8('0')), shift);
+        const __m256i magnitude = _mm256_madd_epi16(
+            _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A)), _mm256_set1_epi32(0x00010064));
+        const __m256i sign_byte = _mm256_set1_epi32(0xFF);
+        const __m256i minus = _mm256_cmpeq_epi32(
+            _mm256_and_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-')), sign_byte),
+            sign_byte);
+        return _mm256_sub_epi32(_mm256_xor_si256(magnitude, minus), minus);
+    }
+
     static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,
                                                 std::size_t first, std::size_t taken,
                                                 int* sequence) {
@@ -243,6 +267,11 @@ struct Avx2Steps {
             unconvertible != 0 ? static_cast<std::size_t>(std::countr_zero(unconvertible)) : taken;
         const __m256i counts =
             _mm256_broadcastsi128_si256(_mm_packus_epi16(digit_counts, digit_counts));
+        // Numbers of up to three digits, the usual sort of a dense block, take one register.
+        if (_mm_movemask_epi8(_mm_cmpgt_epi16(digit_counts, _mm_set1_epi16(3))) == 0) {
+            store_batch(short_values(origin, firsts, digit_counts), converted, sequence);
+            return converted;
+        }
         store_batch(
             _mm256_inserti128_si256(_mm256_castsi128_si256(four_values(origin, firsts, counts, 0)),
                                     four_values(origin, firsts, counts, 4), 1),
