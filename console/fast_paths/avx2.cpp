@@ -8,8 +8,8 @@
 // 256-bit register, each from the byte before its first digit: that byte is its sign, so no
 // sign is listed, and a token of sixteen digits, which the 16 bytes cannot hold with it, is
 // the plain path's. A batch of numbers of up to three digits is gathered into one register,
-// four bytes a token: a gather costs most on AMD's processors before Zen 3, some twenty
-// cycles, still less than the two-register conversion of the same eight tokens.
+// four bytes a token, with one gather in place of eight loads; a gather is slower on some
+// processors (AMD's before Zen 3 among them) than on others.
 //
 // No step uses PEXT or PDEP: AMD's processors before Zen 3 (family 17h) run them in microcode,
 // tens of cycles each, and the steps have no need of them, so one set of steps serves every
