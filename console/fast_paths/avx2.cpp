@@ -265,18 +265,25 @@ struct Avx2Steps {
         const unsigned unconvertible = ~convertible_bits & ((1u << taken) - 1);
         const std::size_t converted =
             unconvertible != 0 ? static_cast<std::size_t>(std::countr_zero(unconvertible)) : taken;
-        const __m256i counts =
-            _mm256_broadcastsi128_si256(_mm_packus_epi16(digit_counts, digit_counts));
         // Numbers of up to three digits, the usual sort of a dense block, take one register.
         if (_mm_movemask_epi8(_mm_cmpgt_epi16(digit_counts, _mm_set1_epi16(3))) == 0) {
             store_batch(short_values(origin, firsts, digit_counts), converted, sequence);
-            return converted;
+        } else {
+            store_batch(long_values(origin, firsts, digit_counts), converted, sequence);
         }
-        store_batch(
-            _mm256_inserti128_si256(_mm256_castsi128_si256(four_values(origin, firsts, counts, 0)),
-                                    four_values(origin, firsts, counts, 4), 1),
-            converted, sequence);
         return converted;
+    }
+
+    // The values of a batch of tokens of up to fifteen digits, eight ints in order, four from
+    // each half of the batch; four_values takes the digit counts a byte each, in both 128-bit
+    // lanes.
+    static PATH_STEP __m256i long_values(const char* origin, const std::uint16_t* firsts,
+                                         __m128i digit_counts) {
+        const __m256i counts =
+            _mm256_broadcastsi128_si256(_mm_packus_epi16(digit_counts, digit_counts));
+        return _mm256_inserti128_si256(
+            _mm256_castsi128_si256(four_values(origin, firsts, counts, 0)),
+            four_values(origin, firsts, counts, 4), 1);
     }
 
     // Stores the first converted values of a batch: a full batch whole, as a masked store is

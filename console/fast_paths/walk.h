@@ -40,7 +40,8 @@
 //                                        std::uint8_t* negatives);
 //       lists the positions of mask's set bits at firsts as list_positions does, and for each
 //       a byte at negatives: all ones if bit i of negative is set, else zero; it may store as
-//       many of each as list_positions may;
+//       many of each as list_positions may. Steps whose convert_listed reads each token's sign
+//       from the data itself (the AVX2 ones) list no negatives;
 //   static std::size_t convert_listed(const char* origin, const TokenList& list,
 //                                     std::size_t first, std::size_t taken, int* sequence);
 //       converts the listed tokens first to first + taken (at most a batch of eight) in order,
@@ -175,7 +176,8 @@ PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t l
 inline constexpr std::size_t listed_blocks = 32, batch = 8;
 
 // A round's tokens, each by where its digits begin and where its white space after begins,
-// counted from where the round began, and whether it is negative (all ones, else zero).
+// counted from where the round began, and, for steps that list it, whether it is negative (all
+// ones, else zero).
 struct TokenList {
     // A block lists at most 33 tokens: one at every other byte, and one more at its first byte
     // after a sign that ends the block before. A listing step may store 64 entries from the
