@@ -83,23 +83,24 @@ void report_blocks_not_released_once() {
     }
 }
 
-console::SystemCalls recording_heap() {
+// Starts a run of program on the recording heap, which grants granted blocks, with the check
+// of their releases at the exit.
+void start_on_recording_heap(const char* program, int granted_blocks) {
     console::SystemCalls calls = console::platform_calls;
     calls.allocate = allocate_recorded;
     calls.release = release_recorded;
-    return calls;
+    blocks_granted = granted_blocks;
+    std::atexit(report_blocks_not_released_once);
+    console::start(program, calls);
 }
 
 // A hundred blocks are granted and the next is refused: the run ends there with the message
 // and status 1, and every block it held is released once before the exit, however many there
 // are.
 TEST(ConsoleDeathTest, RefusedBlockEndsTheRunAndReleasesTheOthers) {
-    const console::SystemCalls heap = recording_heap();
     EXPECT_EXIT(
         {
-            blocks_granted = 100;
-            std::atexit(report_blocks_not_released_once);
-            console::start("charrotate", heap);
+            start_on_recording_heap("charrotate", 100);
             for (int cell = 0; cell <= 100; ++cell) console::obtain_characters(1);
         },
         ::testing::ExitedWithCode(1), "^charrotate: cannot obtain memory for 1 character\n$");
@@ -108,12 +109,9 @@ TEST(ConsoleDeathTest, RefusedBlockEndsTheRunAndReleasesTheOthers) {
 // Some blocks are released out of the order obtained, and then a refused block ends the run:
 // each block is released once, by the program or at the failure.
 TEST(ConsoleDeathTest, BlocksReleasedInAnyOrderAreReleasedOnce) {
-    const console::SystemCalls heap = recording_heap();
     EXPECT_EXIT(
         {
-            blocks_granted = 7;
-            std::atexit(report_blocks_not_released_once);
-            console::start("ordercost", heap);
+            start_on_recording_heap("ordercost", 7);
             int* blocks[7];
             for (int*& block : blocks) block = console::obtain_integers(1);
             for (const int released : {3, 0, 6, 4}) console::release(blocks[released]);
