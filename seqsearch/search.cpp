@@ -107,17 +107,26 @@ std::int64_t two_way_search(const int* a, std::int64_t a_size, const int* b, std
         period = std::max(split + 1, b_size - split - 1) + 1;
     }
 
+    const std::int64_t last_start = a_size - b_size, first_right = split + 1;
     std::int64_t remembered = 0;  // b[0 .. remembered) is known to match at this start
-    for (std::int64_t start = 0; start <= a_size - b_size;) {
+    for (std::int64_t start = 0; start <= last_start;) {
+        if (remembered == 0 && a[start + first_right] != b[first_right]) {
+            // Each start whose element under the right part's first differs fails at its first
+            // comparison and shifts by one: a scan passes over them all at once.
+            start =
+                first_equal(a, start + first_right, last_start + first_right + 1, b[first_right]) -
+                first_right;
+            if (start > last_start) break;
+        }
         const int* const under = a + start;
-        std::int64_t right = std::max(split + 1, remembered);
+        std::int64_t right = std::max(first_right, remembered);
         while (right < b_size && b[right] == under[right]) ++right;
         if (right < b_size) {
             start += right - split;
             remembered = 0;
             continue;
         }
-        std::int64_t left = split + 1;
+        std::int64_t left = first_right;
         while (left > remembered && b[left - 1] == under[left - 1]) --left;
         if (left <= remembered) return start;
         start += period;
