@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -394,6 +395,33 @@ TEST_P(FastPath, LoneSignBeforeABlockOfOneDigitNumbers) {
             SCOPED_TRACE(std::to_string(blanks) + " blanks before \"" + sign + "\"");
             EXPECT_EQ(read_sequences({text}, 82, 0, GetParam()),
                       read_sequences({text}, 82, 0, nullptr));
+        }
+    }
+}
+
+TEST_P(FastPath, IntegersAreReadFromTheDataAlone) {
+    // The path called on its own, on data that starts with white space in a block of its own on
+    // the heap: under AddressSanitizer a byte read before the data or past the 0 after it fails
+    // the test. Numbers of one to fifteen digits take each way of converting a batch, and the
+    // rounds end in batches that are not full.
+    for (const int numbers : {3, 8, 21}) {
+        for (const int digits : {1, 2, 5, 7, 15}) {
+            std::string text;
+            for (int number = 0; number < numbers; ++number) {
+                text += (number % 2 == 0 ? " " : " -") +
+                        std::string(static_cast<std::size_t>(digits - 1), '4') +
+                        static_cast<char>('0' + number % 10);
+            }
+            text += std::string(100, ' ');
+            SCOPED_TRACE(std::to_string(numbers) + " numbers of " + std::to_string(digits) +
+                         " digits");
+            const auto data = std::make_unique<char[]>(text.size() + 1);
+            std::memcpy(data.get(), text.c_str(), text.size() + 1);
+            std::vector<int> read(static_cast<std::size_t>(numbers));
+            const console::FastPathEnd end =
+                GetParam()->convert_integers(data.get(), text.size(), 0, read.data(), read.size());
+            EXPECT_EQ(end.stored, read.size());
+            EXPECT_EQ(read, read_sequences({text}, numbers, 0, nullptr).integers);
         }
     }
 }

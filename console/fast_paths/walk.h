@@ -326,9 +326,11 @@ PATH_STEP RoundListing list_round(const char* origin, std::size_t room, std::siz
 template <typename Steps>
 PATH_STEP std::size_t convert_round(const char* origin, TokenList& list, std::size_t ended,
                                     std::size_t taken, int* sequence) {
-    // A batch reads a full batch of entries: those past the round's last token hold its origin.
-    std::fill_n(list.firsts + ended, batch, std::uint16_t{0});
-    std::fill_n(list.ends + ended, batch, std::uint16_t{0});
+    // A batch reads a full batch of entries: those past the round's last token list one of no
+    // digit at the round's second byte, so a step that loads from the byte before a token's
+    // first digit loads from the round's first byte, not before it.
+    std::fill_n(list.firsts + ended, batch, std::uint16_t{1});
+    std::fill_n(list.ends + ended, batch, std::uint16_t{1});
     std::fill_n(list.negatives + ended, batch, std::uint8_t{0});
     for (std::size_t first = 0; first < taken; first += batch) {
         const std::size_t in_batch = std::min(batch, taken - first);
