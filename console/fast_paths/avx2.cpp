@@ -7,9 +7,10 @@
 // places of each byte's set bits. Eight listed tokens are then converted together, two to a
 // 256-bit register, each from the byte before its first digit: that byte is its sign, so no
 // sign is listed, and a token of sixteen digits, which the 16 bytes cannot hold with it, is
-// the plain path's. A batch of numbers of up to three digits is gathered into one register,
-// four bytes a token, with one gather in place of eight loads; a gather is slower on some
-// processors (AMD's before Zen 3 among them) than on others.
+// the plain path's. A batch of numbers of up to seven digits takes two registers, eight bytes
+// a token, and one of up to three digits is gathered into one register, four bytes a token,
+// with one gather in place of eight loads; a gather is slower on some processors (AMD's before
+// Zen 3 among them) than on others.
 //
 // No step uses PEXT or PDEP: AMD's processors before Zen 3 (family 17h) run them in microcode,
 // tens of cycles each, and the steps have no need of them, so one set of steps serves every
@@ -251,6 +252,54 @@ struct Avx2Steps {
         return _mm256_sub_epi32(_mm256_xor_si256(magnitude, minus), minus);
     }
 
+    // The 8 bytes of each of four listed tokens from the byte before its first digit, a 64-bit
+    // lane each, in order.
+    static PATH_STEP __m256i eight_bytes_of_four(const char* origin, const std::uint16_t* firsts) {
+        const auto eight_bytes = [origin, firsts](int token) {
+            long long bytes;
+            std::memcpy(&bytes, origin + firsts[token] - 1, sizeof bytes);
+            return bytes;
+        };
+        return _mm256_setr_epi64x(eight_bytes(0), eight_bytes(1), eight_bytes(2), eight_bytes(3));
+    }
+
+    // For four listed tokens of at most seven digits each, a 64-bit lane each in order: their
+    // digits, four to a 32-bit lane, and whether they are negative, all ones in the lane's
+    // lowest byte. Each token's 8 bytes are loaded from the byte before its digits, and a shift
+    // by 7 - count bytes right-aligns its digits behind the zero of that byte and drops what
+    // follows them.
+    struct FourTokens {
+        __m256i fours, minus;
+    };
+    static PATH_STEP FourTokens four_tokens(const char* origin, const std::uint16_t* firsts,
+                                            __m128i digit_counts) {
+        const __m256i bytes = eight_bytes_of_four(origin, firsts);
+        const __m256i shift = _mm256_sub_epi64(
+            _mm256_set1_epi64x(56), _mm256_slli_epi64(_mm256_cvtepu16_epi64(digit_counts), 3));
+        const __m256i digits =
+            _mm256_sllv_epi64(_mm256_subs_epu8(bytes, _mm256_set1_epi8('0')), shift);
+        return {_mm256_madd_epi16(_mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A)),
+                                  _mm256_set1_epi32(0x00010064)),
+                _mm256_and_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-')),
+                                 _mm256_set1_epi64x(0xFF))};
+    }
+
+    // The values of a batch whose tokens have at most seven digits each, eight ints in order.
+    static PATH_STEP __m256i medium_values(const char* origin, const std::uint16_t* firsts,
+                                           __m128i digit_counts) {
+        const FourTokens low = four_tokens(origin, firsts, digit_counts);
+        const FourTokens high =
+            four_tokens(origin, firsts + 4, _mm_unpackhi_epi64(digit_counts, digit_counts));
+        // Both packings interleave the 128-bit lanes of their operands: the tokens come in the
+        // order 0, 1, 4, 5, 2, 3, 6, 7, a 32-bit lane each, and the last step restores theirs.
+        const __m256i magnitude = _mm256_madd_epi16(_mm256_packus_epi32(low.fours, high.fours),
+                                                    _mm256_set1_epi32(0x00012710));
+        const __m256i negative =
+            _mm256_cmpeq_epi32(_mm256_packus_epi32(low.minus, high.minus), _mm256_set1_epi32(0xFF));
+        const __m256i values = _mm256_sub_epi32(_mm256_xor_si256(magnitude, negative), negative);
+        return _mm256_permute4x64_epi64(values, 0xD8);
+    }
+
     static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,
                                                 std::size_t first, std::size_t taken,
                                                 int* sequence) {
@@ -265,11 +314,17 @@ struct Avx2Steps {
         const unsigned unconvertible = ~convertible_bits & ((1u << taken) - 1);
         const std::size_t converted =
             unconvertible != 0 ? static_cast<std::size_t>(std::countr_zero(unconvertible)) : taken;
-        // Numbers of up to three digits, the usual sort of a dense block, take one register.
-        if (_mm_movemask_epi8(_mm_cmpgt_epi16(digit_counts, _mm_set1_epi16(3))) == 0) {
-            store_batch(short_values(origin, firsts, digit_counts), converted, sequence);
-        } else {
+        // Numbers of up to seven digits take two registers, and those of up to three, the usual
+        // sort of a dense block, one.
+        const auto longest_above = [digit_counts](short digits) {
+            return _mm_movemask_epi8(_mm_cmpgt_epi16(digit_counts, _mm_set1_epi16(digits))) != 0;
+        };
+        if (longest_above(7)) {
             store_batch(long_values(origin, firsts, digit_counts), converted, sequence);
+        } else if (longest_above(3)) {
+            store_batch(medium_values(origin, firsts, digit_counts), converted, sequence);
+        } else {
+            store_batch(short_values(origin, firsts, digit_counts), converted, sequence);
         }
         return converted;
     }
