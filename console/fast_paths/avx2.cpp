@@ -354,17 +354,19 @@ struct Avx2Steps {
     }
 
     // The four digit values of each 32-bit lane (below 10^4), one a byte in the order they are
-    // written, as eight_digits (text/decimal.h) makes them.
+    // written, as eight_digits (text/decimal.h) makes them. Each product is of a 16-bit
+    // multiplier and a value in the low half of its 32-bit lane or the low byte of its 16-bit
+    // lane, so pmaddwd and pmaddubsw make it in one step each, and x / 10 below 100 is the high
+    // half of x * 6554.
     static PATH_STEP __m256i digits_of_fours(__m256i fours) {
         const __m256i hundreds =
-            _mm256_srli_epi32(_mm256_mullo_epi32(fours, _mm256_set1_epi32(5243)), 19);
+            _mm256_srli_epi32(_mm256_madd_epi16(fours, _mm256_set1_epi32(5243)), 19);
         const __m256i rest =
-            _mm256_sub_epi32(fours, _mm256_mullo_epi32(hundreds, _mm256_set1_epi32(100)));
+            _mm256_sub_epi32(fours, _mm256_madd_epi16(hundreds, _mm256_set1_epi32(100)));
         const __m256i twos = _mm256_or_si256(hundreds, _mm256_slli_epi32(rest, 16));
-        const __m256i tens =
-            _mm256_srli_epi16(_mm256_mullo_epi16(twos, _mm256_set1_epi16(103)), 10);
+        const __m256i tens = _mm256_mulhi_epu16(twos, _mm256_set1_epi16(6554));
         const __m256i ones =
-            _mm256_sub_epi16(twos, _mm256_mullo_epi16(tens, _mm256_set1_epi16(10)));
+            _mm256_sub_epi16(twos, _mm256_maddubs_epi16(tens, _mm256_set1_epi16(10)));
         return _mm256_or_si256(tens, _mm256_slli_epi16(ones, 8));
     }
 
