@@ -112,6 +112,7 @@ struct Avx2Steps {
 
     static PATH_STEP WindowMasks classify_window(const char* window) {
         WindowMasks masks{};
+#pragma GCC unroll 2
         for (int half = 0; half < 2; ++half) {
             const __m256i bytes = load(window + 32 * half);
             const __m256i minus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'));
