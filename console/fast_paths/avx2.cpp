@@ -100,9 +100,14 @@ struct Avx2Steps {
         return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(span)), offset);
     }
 
+    // A byte is white space where it equals the entry of its low four bits: the white space
+    // byte with those bits, or 0, which no byte with them is. The shuffle gives 0 for a byte
+    // from 0x80.
     static PATH_STEP __m256i white_lanes(__m256i bytes) {
-        return _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')),
-                               in_range(bytes, '\t', '\r' - '\t'));
+        const __m256i white_of_low_bits =
+            _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0, ' ',
+                             0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0);
+        return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(white_of_low_bits, bytes), bytes);
     }
 
     static PATH_STEP std::uint64_t lanes_mask(__m256i lanes, int half) {
