@@ -242,9 +242,12 @@ struct Avx2Steps {
     // follows them.
     static PATH_STEP __m256i short_values(const char* origin, const std::uint16_t* firsts,
                                           __m128i digit_counts) {
-        const __m256i places = _mm256_cvtepu16_epi32(load16(firsts));
+        // The places of the bytes before the digits, from the origin: a pointer to the byte
+        // before the origin may stand before the data.
+        const __m256i places_before =
+            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load16(firsts)), _mm256_set1_epi32(1));
         const __m256i bytes =
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin - 1), places, 1);
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), places_before, 1);
         const __m256i shift = _mm256_sub_epi32(
             _mm256_set1_epi32(24), _mm256_slli_epi32(_mm256_cvtepu16_epi32(digit_counts), 3));
         const __m256i digits =
