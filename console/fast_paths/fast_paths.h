@@ -12,7 +12,8 @@
 // the path again for the rest.
 //
 // - The byte after the data, data[length], is 0: neither white space nor a digit, so a scan
-//   stops there without a bounds check of its own. A path reads nothing past it.
+//   stops there without a bounds check of its own. A path reads nothing past it, and nothing
+//   before data.
 // - A path looks ahead of a token before it knows where the token ends: the portable path up
 //   to 17 bytes (a sign and 16 digits), the vector paths up to 80 (a window of 64 bytes and
 //   the 16-byte digit load of a token that starts at its last byte). Where fewer bytes are
