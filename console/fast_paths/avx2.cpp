@@ -63,8 +63,8 @@ struct LeadingZeroDrop {
 };
 inline constexpr LeadingZeroDrop leading_zero_drop;
 
-// For each token low of a batch that shares a register with low + 2 in convert_listed (0, 1,
-// 4 and 5), the byte shuffle that fills the first 128-bit lane with byte low and the second
+// For each token low of a batch that shares a register with low + 2 in four_values (0, 1, 4
+// and 5), the byte shuffle that fills the first 128-bit lane with byte low and the second
 // with byte low + 2.
 struct TokenPairs {
     alignas(32) std::int8_t of[6][32];
@@ -181,6 +181,31 @@ struct Avx2Steps {
         return load16(origin + firsts[token] - 1);
     }
 
+    // The bytes' values as digits: less '0', with a byte below '0' (the sign or the white
+    // space before a token's digits) held to zero.
+    static PATH_STEP __m256i digit_values(__m256i bytes) {
+        return _mm256_subs_epu8(bytes, _mm256_set1_epi8('0'));
+    }
+
+    // The number that the four digit values of each 32-bit lane spell, the first the most
+    // significant.
+    static PATH_STEP __m256i fours_of_digits(__m256i digits) {
+        return _mm256_madd_epi16(_mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A)),
+                                 _mm256_set1_epi32(0x00010064));
+    }
+
+    // The fours of two registers, packed to 16 bits in the order of packus (each 128-bit lane
+    // of first, then that of second), and each pair of them joined as 10^4 times the first
+    // and the second, a 32-bit lane each.
+    static PATH_STEP __m256i eights_of_fours(__m256i first, __m256i second) {
+        return _mm256_madd_epi16(_mm256_packus_epi32(first, second), _mm256_set1_epi32(0x00012710));
+    }
+
+    // Each 32-bit lane of values negated where minus is all ones.
+    static PATH_STEP __m256i negated_where(__m256i values, __m256i minus) {
+        return _mm256_sub_epi32(_mm256_xor_si256(values, minus), minus);
+    }
+
     // For the tokens low and high of a batch (firsts from its first), one a 128-bit lane: their
     // bytes from the byte before their digits, and from those and the batch's digit counts (a
     // byte each, in both 128-bit lanes) four digits to a 32-bit lane. The shuffle right-aligns
@@ -200,13 +225,9 @@ struct Avx2Steps {
         const __m256i from_end =
             _mm256_setr_epi8(-15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0,
                              -15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0);
-        // Less '0', with the byte before the digits, a sign or white space and so below '0', held
-        // to zero.
-        const __m256i digits = _mm256_subs_epu8(bytes, _mm256_set1_epi8('0'));
         const __m256i aligned =
-            _mm256_shuffle_epi8(digits, _mm256_add_epi8(token_counts, from_end));
-        const __m256i pairs = _mm256_maddubs_epi16(aligned, _mm256_set1_epi16(0x010A));
-        return {bytes, _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064))};
+            _mm256_shuffle_epi8(digit_values(bytes), _mm256_add_epi8(token_counts, from_end));
+        return {bytes, fours_of_digits(aligned)};
     }
 
     // The values of the four tokens of a batch from its token first (0 or 4), four ints in
@@ -216,8 +237,7 @@ struct Avx2Steps {
                                          __m256i counts, int first) {
         const TwoTokens even = two_tokens(origin, firsts, counts, first);
         const TwoTokens odd = two_tokens(origin, firsts, counts, first + 1);
-        const __m256i eights = _mm256_madd_epi16(_mm256_packus_epi32(even.fours, odd.fours),
-                                                 _mm256_set1_epi32(0x00012710));
+        const __m256i eights = eights_of_fours(even.fours, odd.fours);
         const __m256i magnitude = _mm256_add_epi64(
             _mm256_mul_epu32(eights, _mm256_set1_epi64x(100000000)), _mm256_srli_epi64(eights, 32));
         // The byte before each token's digits, at the start of its 128-bit lane, spread over a
@@ -250,15 +270,12 @@ struct Avx2Steps {
             _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), places_before, 1);
         const __m256i shift = _mm256_sub_epi32(
             _mm256_set1_epi32(24), _mm256_slli_epi32(_mm256_cvtepu16_epi32(digit_counts), 3));
-        const __m256i digits =
-            _mm256_sllv_epi32(_mm256_subs_epu8(bytes, _mm256_set1_epi8('0')), shift);
-        const __m256i magnitude = _mm256_madd_epi16(
-            _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A)), _mm256_set1_epi32(0x00010064));
+        const __m256i magnitude = fours_of_digits(_mm256_sllv_epi32(digit_values(bytes), shift));
         const __m256i sign_byte = _mm256_set1_epi32(0xFF);
         const __m256i minus = _mm256_cmpeq_epi32(
             _mm256_and_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-')), sign_byte),
             sign_byte);
-        return _mm256_sub_epi32(_mm256_xor_si256(magnitude, minus), minus);
+        return negated_where(magnitude, minus);
     }
 
     // The 8 bytes of each of four listed tokens from the byte before its first digit, a 64-bit
@@ -285,10 +302,7 @@ struct Avx2Steps {
         const __m256i bytes = eight_bytes_of_four(origin, firsts);
         const __m256i shift = _mm256_sub_epi64(
             _mm256_set1_epi64x(56), _mm256_slli_epi64(_mm256_cvtepu16_epi64(digit_counts), 3));
-        const __m256i digits =
-            _mm256_sllv_epi64(_mm256_subs_epu8(bytes, _mm256_set1_epi8('0')), shift);
-        return {_mm256_madd_epi16(_mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A)),
-                                  _mm256_set1_epi32(0x00010064)),
+        return {fours_of_digits(_mm256_sllv_epi64(digit_values(bytes), shift)),
                 _mm256_and_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-')),
                                  _mm256_set1_epi64x(0xFF))};
     }
@@ -301,12 +315,10 @@ struct Avx2Steps {
             four_tokens(origin, firsts + 4, _mm_unpackhi_epi64(digit_counts, digit_counts));
         // Both packings interleave the 128-bit lanes of their operands: the tokens come in the
         // order 0, 1, 4, 5, 2, 3, 6, 7, a 32-bit lane each, and the last step restores theirs.
-        const __m256i magnitude = _mm256_madd_epi16(_mm256_packus_epi32(low.fours, high.fours),
-                                                    _mm256_set1_epi32(0x00012710));
+        const __m256i magnitude = eights_of_fours(low.fours, high.fours);
         const __m256i negative =
             _mm256_cmpeq_epi32(_mm256_packus_epi32(low.minus, high.minus), _mm256_set1_epi32(0xFF));
-        const __m256i values = _mm256_sub_epi32(_mm256_xor_si256(magnitude, negative), negative);
-        return _mm256_permute4x64_epi64(values, 0xD8);
+        return _mm256_permute4x64_epi64(negated_where(magnitude, negative), 0xD8);
     }
 
     static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,

@@ -170,8 +170,8 @@ PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t l
 // the block before carried in three bits (BlockCarry), so no block waits for the tokens of the
 // one before. The round finds the masks of all its blocks first, then lists their tokens, and
 // then converts what it listed, eight tokens a batch, the last batch of the round holding the
-// rest. A token that runs past the round is listed again by the next
-// one, which starts just past the round's last token.
+// rest. A token that runs past the round is listed again by the next one, which starts just
+// past the round's last token.
 
 inline constexpr std::size_t listed_blocks = 32, batch = 8;
 
