@@ -28,10 +28,14 @@
 
 #define AVX2 __attribute__((target("popcnt,avx,avx2,bmi,bmi2")))
 #define PATH_STEP AVX2 inline __attribute__((always_inline))
+#define PATH_SET avx2
 
 #include "console/fast_paths/walk.h"
 
 namespace console {
+
+// The steps and walks of this set, apart from every other set's.
+namespace PATH_SET {
 
 namespace {
 
@@ -493,7 +497,10 @@ bool runs_avx2() {
 
 }  // namespace
 
-extern const FastPaths avx2_fast_paths{"avx2", convert_integers_avx2, copy_characters_avx2,
-                                       format_integers_avx2, runs_avx2};
+}  // namespace PATH_SET
+
+extern const FastPaths avx2_fast_paths{"avx2", PATH_SET::convert_integers_avx2,
+                                       PATH_SET::copy_characters_avx2,
+                                       PATH_SET::format_integers_avx2, PATH_SET::runs_avx2};
 
 }  // namespace console

@@ -26,10 +26,14 @@
         target("popcnt,avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi," \
                "avx512vbmi2")))
 #define PATH_STEP AVX512 inline __attribute__((always_inline))
+#define PATH_SET avx512
 
 #include "console/fast_paths/walk.h"
 
 namespace console {
+
+// The steps and walks of this set, apart from every other set's.
+namespace PATH_SET {
 
 namespace {
 
@@ -295,7 +299,10 @@ bool runs_avx512() {
 
 }  // namespace
 
-extern const FastPaths avx512_fast_paths{"avx512", convert_integers_avx512, copy_characters_avx512,
-                                         format_integers_avx512, runs_avx512};
+}  // namespace PATH_SET
+
+extern const FastPaths avx512_fast_paths{"avx512", PATH_SET::convert_integers_avx512,
+                                         PATH_SET::copy_characters_avx512,
+                                         PATH_SET::format_integers_avx512, PATH_SET::runs_avx512};
 
 }  // namespace console

@@ -15,10 +15,14 @@
 static_assert(std::endian::native == std::endian::little);
 
 #define PATH_STEP inline __attribute__((always_inline))
+#define PATH_SET neon
 
 #include "console/fast_paths/walk.h"
 
 namespace console {
+
+// The steps and walks of this set, apart from every other set's.
+namespace PATH_SET {
 
 namespace {
 
@@ -102,7 +106,10 @@ bool runs_everywhere() { return true; }
 
 }  // namespace
 
-extern const FastPaths neon_fast_paths{"neon", convert_integers_neon, copy_characters_neon,
-                                       format_integers_portable, runs_everywhere};
+}  // namespace PATH_SET
+
+extern const FastPaths neon_fast_paths{"neon", PATH_SET::convert_integers_neon,
+                                       PATH_SET::copy_characters_neon, format_integers_portable,
+                                       PATH_SET::runs_everywhere};
 
 }  // namespace console

@@ -10,9 +10,13 @@
 #include "text/token_rules.h"
 
 #define PATH_STEP inline
+#define PATH_SET portable
 #include "console/fast_paths/walk.h"
 
 namespace console {
+
+// The steps and walks of this set, apart from every other set's.
+namespace PATH_SET {
 
 namespace {
 
@@ -123,6 +127,8 @@ bool runs_everywhere() { return true; }
 
 }  // namespace
 
+}  // namespace PATH_SET
+
 std::size_t format_integers_portable(const int* values, std::size_t count, char after, char* out) {
     char* end = out;
     for (std::size_t index = 0; index < count; ++index) {
@@ -132,8 +138,8 @@ std::size_t format_integers_portable(const int* values, std::size_t count, char 
     return static_cast<std::size_t>(end - out);
 }
 
-extern const FastPaths portable_fast_paths{"portable", convert_integers_portable,
-                                           copy_characters_portable, format_integers_portable,
-                                           runs_everywhere};
+extern const FastPaths portable_fast_paths{"portable", PATH_SET::convert_integers_portable,
+                                           PATH_SET::copy_characters_portable,
+                                           format_integers_portable, PATH_SET::runs_everywhere};
 
 }  // namespace console

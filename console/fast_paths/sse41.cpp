@@ -13,10 +13,14 @@
 
 #define SSE41 __attribute__((target("ssse3,sse4.1")))
 #define PATH_STEP SSE41 inline __attribute__((always_inline))
+#define PATH_SET sse41
 
 #include "console/fast_paths/walk.h"
 
 namespace console {
+
+// The steps and walks of this set, apart from every other set's.
+namespace PATH_SET {
 
 namespace {
 
@@ -104,7 +108,10 @@ bool runs_sse41() { return __builtin_cpu_supports("ssse3") && __builtin_cpu_supp
 
 }  // namespace
 
-extern const FastPaths sse41_fast_paths{"sse41", convert_integers_sse41, copy_characters_sse41,
-                                        format_integers_portable, runs_sse41};
+}  // namespace PATH_SET
+
+extern const FastPaths sse41_fast_paths{"sse41", PATH_SET::convert_integers_sse41,
+                                        PATH_SET::copy_characters_sse41, format_integers_portable,
+                                        PATH_SET::runs_sse41};
 
 }  // namespace console

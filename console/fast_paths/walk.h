@@ -3,8 +3,10 @@
 
 // The walks of the fast paths, written once over a set of steps. Each set of paths defines
 // PATH_STEP (the attributes under which its steps and these walks are compiled for it, and
-// inlined into its paths), includes this header, and instantiates the walks with a struct of
-// its steps. There are three walks.
+// inlined into its paths) and PATH_SET (the name of its namespace, console::PATH_SET, in which
+// this header's code is compiled once for each set: no set's object holds a definition that
+// another's may stand for at the link), includes this header, and instantiates the walks with
+// a struct of its steps. There are three walks.
 //
 // The character walk, copy_characters_by_block, takes two steps:
 //
@@ -49,8 +51,8 @@
 //       or fifteen), and returns how many it converted. It reads a batch of entries of the
 //       lists from first.
 
-#ifndef PATH_STEP
-#error "PATH_STEP must be defined by the file of the steps"
+#if !defined(PATH_STEP) || !defined(PATH_SET)
+#error "PATH_STEP and PATH_SET must be defined by the file of the steps"
 #endif
 
 #include <algorithm>
@@ -61,7 +63,7 @@
 #include "console/fast_paths/fast_paths.h"
 #include "text/token_rules.h"
 
-namespace console {
+namespace console::PATH_SET {
 
 // For each count of digits from 1 to 16, at lanes[digits - 1], the byte shuffle (x86's pshufb,
 // NEON's tbl) that moves that many digits to the end of 16 bytes and puts zeros before them:
@@ -382,4 +384,4 @@ PATH_STEP FastPathEnd copy_characters_by_block(const char* data, std::size_t len
     return {at, stored};
 }
 
-}  // namespace console
+}  // namespace console::PATH_SET
