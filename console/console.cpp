@@ -29,38 +29,46 @@ void flush_before_waiting() { output->flush(); }
 [[noreturn]] void fail_to_read();
 std::optional<TokenReader> input;
 
-// The blocks that the program holds, in the order obtained, so that a failure can release
-// them all before the run ends. The list is the library's own, from the C++ heap; it grows
-// with the blocks, and goes once the last is released.
+// The blocks that the program holds, in the order obtained, each with the size it was asked
+// for, so that a failure can release them all before the run ends. The list is the library's
+// own, from the C++ heap; it grows with the blocks, and goes once the last is released.
+struct HeldBlock {
+    void* block;
+    std::size_t bytes;
+};
 struct HeldBlocks {
-    void** blocks = nullptr;
+    HeldBlock* blocks = nullptr;
     std::size_t count = 0;
     std::size_t room = 0;
 };
 HeldBlocks held;
 
-bool hold(void* block) {
+bool hold(void* block, std::size_t bytes) {
     if (held.count == held.room) {
         const std::size_t room = held.room == 0 ? 8 : 2 * held.room;
-        void* const grown = std::realloc(held.blocks, room * sizeof(void*));
+        void* const grown = std::realloc(held.blocks, room * sizeof(HeldBlock));
         if (grown == nullptr) return false;
-        held.blocks = static_cast<void**>(grown);
+        held.blocks = static_cast<HeldBlock*>(grown);
         held.room = room;
     }
-    held.blocks[held.count++] = block;
+    held.blocks[held.count++] = {block, bytes};
     return true;
 }
 
-void let_go(void* block) {
+// Takes the block off the list, and gives the size it was obtained with (0 for a block that
+// the list does not hold: none, or one of no bytes).
+std::size_t let_go(void* block) {
     std::size_t index = 0;
-    while (index < held.count && held.blocks[index] != block) ++index;
-    if (index == held.count) return;
+    while (index < held.count && held.blocks[index].block != block) ++index;
+    if (index == held.count) return 0;
+    const std::size_t bytes = held.blocks[index].bytes;
     std::memmove(held.blocks + index, held.blocks + index + 1,
-                 (held.count - index - 1) * sizeof(void*));
+                 (held.count - index - 1) * sizeof(HeldBlock));
     if (--held.count == 0) {
         std::free(held.blocks);
         held = {};
     }
+    return bytes;
 }
 
 void write_to_standard_error(std::string_view text) {
@@ -72,7 +80,8 @@ void write_to_standard_error(std::string_view text) {
 }
 
 void release_all() {
-    for (std::size_t index = 0; index < held.count; ++index) system.release(held.blocks[index]);
+    for (std::size_t index = 0; index < held.count; ++index)
+        system.release(held.blocks[index].block, held.blocks[index].bytes);
     std::free(held.blocks);
     held = {};
 }
@@ -165,8 +174,8 @@ void fail_to_read() { fail({"cannot read standard input: ", std::strerror(input-
 
 void* obtain(std::size_t bytes, int count, std::string_view element) {
     void* block = system.allocate(bytes);
-    if (block != nullptr && !hold(block)) {
-        system.release(block);
+    if (block != nullptr && !hold(block, bytes)) {
+        system.release(block, bytes);
         block = nullptr;
     }
     if (block == nullptr && count > 0) fail_to_obtain(count, element);
@@ -231,8 +240,8 @@ void read_characters(char* sequence, int count) noexcept {
 }
 
 void release(void* block) noexcept {
-    let_go(block);
-    system.release(block);
+    const std::size_t bytes = let_go(block);
+    system.release(block, bytes);
 }
 
 int finish() noexcept {

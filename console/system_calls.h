@@ -39,9 +39,10 @@ struct SystemCalls {
     std::int64_t (*lseek)(int fd, std::int64_t offset, int whence);
     // As POSIX isatty: whether fd is a terminal (a console on Windows).
     bool (*is_terminal)(int fd);
-    // A zero-filled block of bytes from the heap, or null; and its release (null: nothing).
+    // A zero-filled block of bytes from the heap, or null; and its release (null: nothing),
+    // with the size it was asked for.
     void* (*allocate)(std::size_t bytes);
-    void (*release)(void* block);
+    void (*release)(void* block, std::size_t bytes);
     // Called once at the start of a run, before any other call, to set up the standard
     // streams as the dialogue needs them.
     void (*prepare_standard_streams)();

@@ -37,7 +37,7 @@ bool is_terminal_descriptor(int fd) { return _isatty(fd) != 0; }
 
 void* allocate_zero_filled(std::size_t bytes) { return std::calloc(bytes, 1); }
 
-void release_block(void* block) { std::free(block); }
+void release_block(void* block, std::size_t) { std::free(block); }
 
 // A console's input stays in text mode, the one in which the runtime ends the input at
 // Ctrl-Z; a file or a pipe gives every byte as it stands, a Ctrl-Z byte among them.

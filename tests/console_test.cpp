@@ -68,7 +68,7 @@ void* allocate_recorded(std::size_t bytes) {
     return block;
 }
 
-void release_recorded(void* block) {
+void release_recorded(void* block, std::size_t) {
     for (int index = 0; index < granted_count; ++index) {
         if (granted[index].block == block) ++granted[index].releases;
     }

@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "case_name.h"
 
@@ -58,5 +64,50 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"InterruptedTwice", {{-1, EINTR}, {-1, EINTR}, {1, 0}}, true, 0},
                       WaitCase{"PollFails", {{-1, EINTR}, {-1, ENOMEM}}, false, ENOMEM}),
     CaseName());
+
+constexpr std::size_t huge_page = std::size_t{2} << 20;
+
+// Whether the page at address is still mapped: msync answers ENOMEM for one that is not.
+#if defined(__linux__)
+bool page_mapped(const char* address) {
+    constexpr std::uintptr_t page = 4096;
+    auto* const start =
+        reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(address) & ~(page - 1));
+    return msync(start, page, MS_ASYNC) == 0;
+}
+#endif
+
+// Every block is zero-filled and writable from its first byte to its last. On Linux a block of
+// a huge page or more starts on a huge page boundary, and its release returns every huge page
+// it was rounded up to.
+TEST(Heap, BlocksAreZeroFilledAndLargeOnesStandOnWholeHugePages) {
+    for (const std::size_t bytes :
+         {std::size_t{1}, std::size_t{4096}, huge_page - 1, huge_page, 3 * huge_page / 2 + 1}) {
+        SCOPED_TRACE(bytes);
+        auto* const block = static_cast<char*>(console::platform_calls.allocate(bytes));
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(std::all_of(block, block + bytes, [](char byte) { return byte == 0; }));
+        block[0] = block[bytes - 1] = 'x';
+#if defined(__linux__)
+        if (bytes >= huge_page) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % huge_page, 0u);
+            const std::size_t whole = (bytes + huge_page - 1) / huge_page * huge_page;
+            EXPECT_TRUE(page_mapped(block + whole - 1));
+            console::platform_calls.release(block, bytes);
+            EXPECT_FALSE(page_mapped(block));
+            EXPECT_FALSE(page_mapped(block + whole - 1));
+            continue;
+        }
+#endif
+        console::platform_calls.release(block, bytes);
+    }
+}
+
+// A size that no heap holds gets no block, and the release of none does nothing.
+TEST(Heap, SizeBeyondAnyHeapGetsNoBlock) {
+    EXPECT_EQ(console::platform_calls.allocate(SIZE_MAX), nullptr);
+    EXPECT_EQ(console::platform_calls.allocate(SIZE_MAX - huge_page), nullptr);
+    console::platform_calls.release(nullptr, SIZE_MAX);
+}
 
 }  // namespace
