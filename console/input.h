@@ -72,9 +72,11 @@ class TokenReader {
     // still report EOVERFLOW), they count as given back.
     void give_back_unused() noexcept;
 
-  private:
-    static constexpr std::size_t block_size = 1 << 16;
+    // What one read asks for: 256 KiB measured faster than 64 KiB, and than 1 MiB, which
+    // leaves the processor's L2 cache (DEVELOPING.md, Benchmarks).
+    static constexpr std::size_t block_size = 1 << 18;
 
+  private:
     // Makes the next unread byte available; false (and input ended) when there is none.
     bool has_byte() noexcept;
     bool refill() noexcept;

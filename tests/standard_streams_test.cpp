@@ -15,9 +15,13 @@
 
 #include "all_programs.h"
 #include "case_name.h"
+#include "console/input.h"
 #include "dialogue.h"
 
 namespace {
+
+// The bytes that a program's first read takes from a file.
+constexpr auto read_size = static_cast<std::int64_t>(console::TokenReader::block_size);
 
 std::string repeated(std::string_view text, int count) {
     std::string all;
@@ -264,14 +268,14 @@ INSTANTIATE_TEST_SUITE_P(
                  9,
                  {.address_space_limit = 200 << 20},
                  1},
-        // A prompt that fails at the wait for the rest of a number, or of a number after its
-        // sign: the number stays whole for the next command.
+        // A prompt that fails at the wait for the rest of a number that the first read cuts, or
+        // of a number after its sign: the number stays whole for the next command.
         FileCase{"SeqsearchPromptFailsInsideANumber", program_path("seqsearch"),
-                 "3 " + std::string(65532, ' ') + "1234 5 6 1 6 REST", 65534,
+                 "3 " + std::string(read_size - 4, ' ') + "1234 5 6 1 6 REST", read_size - 2,
                  output_with_room_for(17),  // "Enter Size of A: "
                  1},
         FileCase{"SeqsearchPromptFailsAfterASign", program_path("seqsearch"),
-                 "2 " + std::string(65533, ' ') + "-5 6 1 6 REST", 65535,
+                 "2 " + std::string(read_size - 3, ' ') + "-5 6 1 6 REST", read_size - 1,
                  output_with_room_for(17),  // "Enter Size of A: "
                  1},
         // Past 2 GiB, as well on 32-bit systems, and given back once when the last write fails.
