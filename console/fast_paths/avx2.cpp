@@ -98,20 +98,23 @@ struct Avx2Steps {
         return _mm_loadu_si128(static_cast<const __m128i*>(bytes));
     }
 
-    // Lanes of x between low and low + span, unsigned.
-    static PATH_STEP __m256i in_range(__m256i x, char low, char span) {
-        const __m256i offset = _mm256_sub_epi8(x, _mm256_set1_epi8(low));
-        return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(span)), offset);
+    // The lanes of bytes that belong to a class whose bytes all differ in their low four bits:
+    // a byte is in it where it equals the entry of those bits, the class's byte with them or
+    // a byte that no byte with them is (0, or 0x80 for the entry of 0). The shuffle gives 0 for
+    // a byte from 0x80, which no class holds.
+    static PATH_STEP __m256i class_lanes(__m256i bytes, __m256i class_of_low_bits) {
+        return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(class_of_low_bits, bytes), bytes);
     }
 
-    // A byte is white space where it equals the entry of its low four bits: the white space
-    // byte with those bits, or 0, which no byte with them is. The shuffle gives 0 for a byte
-    // from 0x80.
+    // A table of class_lanes, the same in both 128-bit lanes.
+    static PATH_STEP __m256i table(const std::uint8_t (&entries)[16]) {
+        return _mm256_broadcastsi128_si256(load16(entries));
+    }
+
     static PATH_STEP __m256i white_lanes(__m256i bytes) {
-        const __m256i white_of_low_bits =
-            _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0, ' ',
-                             0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0);
-        return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(white_of_low_bits, bytes), bytes);
+        alignas(16) static constexpr std::uint8_t white[16] = {
+            ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0};
+        return class_lanes(bytes, table(white));
     }
 
     static PATH_STEP std::uint64_t lanes_mask(__m256i lanes, int half) {
@@ -119,17 +122,20 @@ struct Avx2Steps {
                << (32 * half);
     }
 
+    // White space, digits and signs, each by one shuffle of a table and one compare. No minus
+    // signs: the conversion reads each token's sign from its bytes.
     static PATH_STEP WindowMasks classify_window(const char* window) {
+        alignas(16) static constexpr std::uint8_t digits[16] = {
+            '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 0, 0, 0, 0, 0, 0};
+        alignas(16) static constexpr std::uint8_t signs[16] = {0x80, 0, 0, 0,   0, 0,   0, 0,
+                                                               0,    0, 0, '+', 0, '-', 0, 0};
         WindowMasks masks{};
 #pragma GCC unroll 2
         for (int half = 0; half < 2; ++half) {
             const __m256i bytes = load(window + 32 * half);
-            const __m256i minus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'));
-            const __m256i plus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('+'));
             masks.white |= lanes_mask(white_lanes(bytes), half);
-            masks.digit |= lanes_mask(in_range(bytes, '0', 9), half);
-            masks.sign |= lanes_mask(_mm256_or_si256(minus, plus), half);
-            masks.minus |= lanes_mask(minus, half);
+            masks.digit |= lanes_mask(class_lanes(bytes, table(digits)), half);
+            masks.sign |= lanes_mask(class_lanes(bytes, table(signs)), half);
         }
         return masks;
     }
