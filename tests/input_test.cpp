@@ -405,7 +405,7 @@ TEST_P(FastPath, IntegersAreReadFromTheDataAlone) {
     // the test. Numbers of one to fifteen digits take each way of converting a batch, and the
     // rounds end in batches that are not full.
     for (const int numbers : {3, 8, 21}) {
-        for (const int digits : {1, 2, 5, 7, 15}) {
+        for (const int digits : {1, 2, 5, 7, 9, 10, 15}) {
             std::string text;
             for (int number = 0; number < numbers; ++number) {
                 text += (number % 2 == 0 ? " " : " -") +
