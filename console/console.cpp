@@ -2,6 +2,7 @@
 #include "console/console.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -18,16 +19,25 @@ namespace {
 const char* program = "";
 SystemCalls system = platform_calls;
 
-// Both are made by start(), with the calls it is given.
-[[noreturn]] void fail_to_write();
+// The output buffer and the token reader, both made by start() with the calls it is given.
 std::optional<OutputBuffer> output;
+std::optional<TokenReader> input;
 
-void flush_before_waiting() { output->flush(); }
+// A failed write ends the run at once.
+[[noreturn]] void fail_to_write();
 
 // A value made from input that could not be read must not reach a result line: the run ends
 // at the failed read itself. The prompts went out before the reader waited.
 [[noreturn]] void fail_to_read();
-std::optional<TokenReader> input;
+
+// How many bytes had been read when the last prompt went out before a wait, so that what was
+// typed since can be told from what came before it.
+std::uint64_t read_before_prompt = 0;
+
+void flush_before_waiting() {
+    if (output->pending() != 0) read_before_prompt = input->bytes_read();
+    output->flush();
+}
 
 // The blocks that the program holds, in the order obtained, each with the size it was asked
 // for, so that a failure can release them all before the run ends. The list is the library's
@@ -130,12 +140,15 @@ QuotedToken quoted(std::string_view token, bool cut) {
 }
 
 // Whether the terminal's cursor stands after a prompt, on its line. It does where the output
-// left its line open, unless an answer typed since ended that line with its echo: prompts just
-// written come after any such answer.
+// left its line open, unless what was typed since the prompt went out ended in a line end,
+// whose echo ended the line; prompts just written come after anything typed. A read that gives
+// no bytes (Ctrl-D at a prompt, or after "ab") echoes nothing.
 bool terminal_line_open(bool prompts_just_written) {
+    const bool typed_line_ended =
+        input->bytes_read() > read_before_prompt && input->last_byte_read() == '\n';
     return output->line_open() && system.is_terminal(standard_error) &&
            system.is_terminal(standard_output) &&
-           (prompts_just_written || !system.is_terminal(standard_input));
+           (prompts_just_written || !system.is_terminal(standard_input) || !typed_line_ended);
 }
 
 // A missing or unconvertible answer is named once, at the read that meets it, after what the

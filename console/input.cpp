@@ -34,6 +34,8 @@ bool TokenReader::refill() noexcept {
         if (count > 0) {
             length_ = static_cast<std::size_t>(count);
             buffer_[length_] = '\0';
+            bytes_read_ += length_;
+            last_byte_read_ = buffer_[length_ - 1];
             return true;
         }
         if (count == 0) break;

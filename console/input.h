@@ -56,6 +56,10 @@ class TokenReader {
     }
     bool unconverted_cut() const noexcept { return unconverted_size_ > unconverted_limit; }
     static constexpr std::size_t unconverted_limit = 40;
+    // How many bytes have been read from the descriptor, and the last of them (0 before any):
+    // a read that gives no bytes, as at Ctrl-D on a terminal, changes neither.
+    std::uint64_t bytes_read() const noexcept { return bytes_read_; }
+    char last_byte_read() const noexcept { return last_byte_read_; }
     // The errno of the read that failed, or 0.
     int error() const noexcept { return error_; }
     // Bytes read from the descriptor that no token has used yet: those of a token still in
@@ -108,6 +112,8 @@ class TokenReader {
     bool in_token_ = false;
     std::size_t token_start_ = 0;
     std::uint64_t carried_ = 0;
+    std::uint64_t bytes_read_ = 0;
+    char last_byte_read_ = '\0';
     // One byte more than is quoted tells whether the token goes on.
     char unconverted_[unconverted_limit + 1];
     std::size_t unconverted_size_ = 0;

@@ -68,6 +68,19 @@ TEST(Palindrome, OnTerminal) {
                                                {"ar\r\nPalindrome\r\n", ""}}));
 }
 
+// Ctrl-D echoes no line end, and a read that it ends with no bytes gives none: the notice
+// still starts a line of its own, after a prompt or after characters typed on its line.
+TEST(Palindrome, NoticeAfterEndOfInputOnTerminal) {
+    SKIP_FOR_WINDOWS_PROGRAM(program, "a Windows console is no pseudo-terminal");
+    const std::string notice =
+        "\r\npalindrome: the input ended; every later answer counts as 0\r\n";
+    EXPECT_TRUE(converse_on_terminal(
+        program, {{"Enter Size: ", "\x04"}, {notice + "Enter Sequence: Palindrome\r\n", ""}}));
+    EXPECT_TRUE(converse_on_terminal(program, {{"Enter Size: ", "5\n"},
+                                               {"5\r\nEnter Sequence: ", "ab\x04\x04"},
+                                               {"ab" + notice + "Not Palindrome\r\n", ""}}));
+}
+
 TEST(Palindrome, UnwritableOutput) { expect_unwritable_output_reported(program, "1 a"); }
 
 TEST(Palindrome, NoMemoryForTheSequence) {
