@@ -115,16 +115,33 @@ void report(std::initializer_list<std::string_view> message) {
 }
 
 // The token as a notice quotes it: a byte that a terminal takes as a control (below 0x20, and
-// 0x7F) as an escape such as \x1b, and "..." after a token that goes on past the quote.
+// 0x7F) as an escape such as \x1b, and "..." after a token that goes on past the quote, which
+// ends before a UTF-8 character whose bytes do not all fit.
 struct QuotedToken {
     char text[TokenReader::unconverted_limit * 4 + 3];
     std::size_t size = 0;
     std::string_view view() const { return {text, size}; }
 };
 
+// A token cut at the quote's limit without the last bytes of a UTF-8 character that it
+// begins: a lead byte (11xxxxxx) with fewer of its continuation bytes (10xxxxxx) after it than
+// it announces.
+std::string_view without_split_character(std::string_view token) {
+    std::size_t continuations = 0;
+    while (continuations < 3 && continuations < token.size() &&
+           (static_cast<unsigned char>(token[token.size() - 1 - continuations]) & 0xC0) == 0x80)
+        ++continuations;
+    if (continuations == token.size()) return token;
+    const auto lead = static_cast<unsigned char>(token[token.size() - 1 - continuations]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || continuations + 1 >= length) return token;
+    return token.substr(0, token.size() - 1 - continuations);
+}
+
 QuotedToken quoted(std::string_view token, bool cut) {
     static constexpr char hex[] = "0123456789abcdef";
     QuotedToken quote;
+    if (cut) token = without_split_character(token);
     for (const char byte : token) {
         const auto value = static_cast<unsigned char>(byte);
         if (value >= 0x20 && value != 0x7f) {

@@ -80,7 +80,6 @@ void TokenReader::end_token() noexcept {
 }
 
 int TokenReader::not_a_number(char sign) noexcept {
-    begin_token();  // from its first byte that is no sign, the token stays unread
     unconverted_size_ = 0;
     if (sign != '\0') unconverted_[unconverted_size_++] = sign;
     // The token is quoted whole, up to the limit, also where it goes on in the next read.

@@ -22,8 +22,8 @@ namespace console {
 //   nearer end, all of its digits consumed.
 // - A value missing at the end of input, or an integer token with no digit after its sign,
 //   reads as 0, and input counts as ended from then on: every later read gives 0 at once and
-//   reads nothing. The byte that is not a digit stays unread; missed() and unconverted() say
-//   what happened.
+//   reads nothing. A token that is no number stays unread from its first byte, its sign
+//   included; missed() and unconverted() say what happened.
 // - A read that fails (other than EINTR, or EAGAIN on a non-blocking descriptor, which is
 //   waited out) ends the input as well, error() holds its errno, and on_failure, when given,
 //   is called at once: a program ends its run there, before the value could be used.
@@ -89,8 +89,9 @@ class TokenReader {
     void begin_token() noexcept;
     void end_token() noexcept;
     int end_of_input() noexcept;
-    // Ends the input at a token that is not a number, which begins with sign (or 0 for none)
-    // and goes on from the next unread byte, which stays unread.
+    // Ends the input at a token that is not a number, begun where its sign (or 0 for none)
+    // stands, and going on from the next unread byte. The whole token stays unread, from its
+    // first byte.
     int not_a_number(char sign) noexcept;
     // Fills a sequence by turns from a fast path and, for the token it leaves, the plain one.
     template <typename Element, typename FastPath>

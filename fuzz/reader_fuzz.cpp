@@ -42,6 +42,7 @@ class Reference {
                 if (++quoted > console::TokenReader::unconverted_limit) break;
             }
             end(byte == text_.size());
+            at_ -= has_sign;  // the token that is no number stays, its sign too
             return miss();
         }
         std::int64_t magnitude = 0;

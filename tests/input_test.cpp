@@ -21,6 +21,9 @@ namespace {
 
 using namespace std::string_literals;
 
+// The bytes that one read of the reader asks for.
+constexpr std::size_t read_block = console::TokenReader::block_size;
+
 std::vector<int> read_integers(console::TokenReader& reader, int count) {
     std::vector<int> values;
     for (int index = 0; index < count; ++index) values.push_back(reader.read_integer());
@@ -496,18 +499,22 @@ TEST_P(GiveBack, LeavesTheFileJustPastTheLastByteUsed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Console, GiveBack,
-    ::testing::Values(GiveBackCase{"12 ab  x", "ic", 4},
-                      GiveBackCase{"abcdL3\nrest\n", "ccccci", 6},
-                      // White space after the last token stays unread.
-                      GiveBackCase{"7  \n\n", "i", 1},
-                      // A number expected where something else stands: that something stays.
-                      GiveBackCase{"5 x 6", "iii", 2}, GiveBackCase{"+x", "i", 1},
-                      GiveBackCase{"7", "ii", 1},
-                      // Beyond the first block the reader has read.
-                      GiveBackCase{std::string(70000, ' ') + "-7 rest", "i", 70002},
-                      GiveBackCase{std::string(65535, ' ') + "123 rest", "i", 65538},
-                      // Read on for its notice, a token that is no number stays all the same.
-                      GiveBackCase{std::string(65535, ' ') + "x23 rest", "i", 65535}));
+    ::testing::Values(
+        GiveBackCase{"12 ab  x", "ic", 4}, GiveBackCase{"abcdL3\nrest\n", "ccccci", 6},
+        // White space after the last token stays unread.
+        GiveBackCase{"7  \n\n", "i", 1},
+        // A number expected where something else stands: that something stays.
+        GiveBackCase{"5 x 6", "iii", 2}, GiveBackCase{"7", "ii", 1},
+        // A token that is no number stays from its first byte, its sign too.
+        GiveBackCase{"+x", "i", 0}, GiveBackCase{"abcdR-x rest\n", "ccccci", 5},
+        GiveBackCase{"4 -", "ii", 2},
+        // Beyond the first block the reader has read.
+        GiveBackCase{std::string(read_block + 4464, ' ') + "-7 rest", "i", read_block + 4466},
+        GiveBackCase{std::string(read_block - 1, ' ') + "123 rest", "i", read_block + 2},
+        // Read on for its notice, a token that is no number stays all the same,
+        // also where its sign ends the first block.
+        GiveBackCase{std::string(read_block - 1, ' ') + "x23 rest", "i", read_block - 1},
+        GiveBackCase{std::string(read_block - 1, ' ') + "-x23 rest", "i", read_block - 1}));
 
 TEST(Console, GivesBackOnceWhateverTheSeekReports) {
     ScriptedDescriptor file("1234567 rest");
@@ -572,7 +579,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CutToken{"Number", {"3 12", "34 5"}, 2},
                       CutToken{"LoneMinusSign", {"3 -", "5 6"}, 2},
                       CutToken{"NumberOverThreeReads", {"3 1", "2", "3 4"}, 2},
-                      CutToken{"LongNumber", {"3 " + std::string(70000, '1'), "2 4"}, 2}),
+                      CutToken{
+                          "LongNumber", {"3 " + std::string(read_block + 4464, '1'), "2 4"}, 2}),
     CaseName());
 
 }  // namespace

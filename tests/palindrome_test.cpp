@@ -25,6 +25,13 @@ std::string long_sequence(const std::string& middle) {
     return input + "\n";
 }
 
+// The escape of the byte 0x01, as a notice quotes it, count times.
+std::string escaped_01(int count) {
+    std::string escapes;
+    for (int index = 0; index < count; ++index) escapes += "\\x01";
+    return escapes;
+}
+
 class Mirror : public ::testing::TestWithParam<MirrorCase> {};
 
 TEST_P(Mirror, TypedSizeAndSequence) {
@@ -47,6 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"ControlBytesInTheNotice", "\001\033[31mred\177", palindrome,
                      "palindrome: \"\\x01\\x1b[31mred\\x7f\" is not a number; it "
                      "and every later answer count as 0\n"},
+        // The quote at its largest: forty control bytes, each as an escape.
+        DialogueCase{"LongestQuote", std::string(45, '\001'), palindrome,
+                     "palindrome: \"" + escaped_01(40) +
+                         "...\" is not a number; it and every later answer count as 0\n"},
+        // The quote's cut leaves out a character whose bytes do not all fit, but no whole one.
+        DialogueCase{"CutBeforeASplitCharacter", std::string(39, 'a') + "\u00e9b", palindrome,
+                     "palindrome: \"" + std::string(39, 'a') +
+                         "...\" is not a number; it and every later answer count as 0\n"},
+        DialogueCase{"CutAfterAWholeCharacter", std::string(38, 'a') + "\u00e9b", palindrome,
+                     "palindrome: \"" + std::string(38, 'a') +
+                         "\u00e9...\" is not a number; it and every later answer count as 0\n"},
         DialogueCase{"BlanksBetweenCharacters", "3\nx y\tx\n", palindrome},
         DialogueCase{"OneCharacterPerLine", "3\nx\ny\nx\n", palindrome},
         // The positions that input leaves out hold the byte 0.
