@@ -225,6 +225,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: benchmark BIN_DIR [--small]\n");
         return 2;
     }
+    // Each line goes out as it is written, also to a pipe or a file: a run takes minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     const std::string bin = std::string(argv[1]) + "/";
     const bool small = argc > 2 && std::string(argv[2]) == "--small";
     // The reference reader: the tokens taken a byte at a time, and nothing kept; cat: the

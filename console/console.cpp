@@ -226,7 +226,6 @@ void start(const char* program_name, const SystemCalls& calls) noexcept {
 void write(std::string_view text) noexcept { output->write(text); }
 void write_character(char value) noexcept { output->write_character(value); }
 void write_integer(int value) noexcept { output->write_integer(value); }
-void write_integer(int value, char after) noexcept { output->write_integer(value, after); }
 void write_integers(const int* values, int count, char after) noexcept {
     if (count > 0) output->write_integers(values, static_cast<std::size_t>(count), after);
 }

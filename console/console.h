@@ -27,7 +27,6 @@ void start(const char* program_name, const SystemCalls& calls = platform_calls) 
 void write(std::string_view text) noexcept;
 void write_character(char value) noexcept;
 void write_integer(int value) noexcept;
-void write_integer(int value, char after) noexcept;
 // Each of count values (none for a count of zero or below) with after behind it.
 void write_integers(const int* values, int count, char after) noexcept;
 

@@ -89,6 +89,8 @@ class ScriptedDescriptor {
     const std::string& arrived() const { return arrived_; }
     int failure() const { return failure_; }
     bool written_after_failure() const { return written_after_failure_; }
+    // The most bytes that one write was asked to take.
+    std::size_t largest_write() const { return largest_write_; }
 
   private:
     static constexpr int first_fd = 1000;
@@ -147,6 +149,7 @@ class ScriptedDescriptor {
     static std::ptrdiff_t scripted_write(int fd, const void* buffer, std::size_t count) {
         ScriptedDescriptor& self = at(fd);
         if (self.failure_ != 0) self.written_after_failure_ = true;
+        self.largest_write_ = std::max(self.largest_write_, count);
         const Step step = self.next_step();
         std::ptrdiff_t result = 0;
         if (stands_still(step, result)) {
@@ -196,4 +199,5 @@ class ScriptedDescriptor {
     std::string arrived_;
     int failure_ = 0;
     bool written_after_failure_ = false;
+    std::size_t largest_write_ = 0;
 };

@@ -121,8 +121,9 @@ TEST(Console, OutputLargerThanTheBufferArrivesWhole) {
 }
 
 TEST(Console, CharactersWrittenOneAtATimeFillBlockAfterBlock) {
-    // Whatever stands behind the buffer must stay as it was: a character written into a full
-    // buffer would land there.
+    // A character written into a full buffer would go past its block: into the slack that the
+    // number writers may use, where a flush would hand over more than a block, or past the
+    // slack, into what stands behind the buffer, which must stay as it was.
     struct Guarded {
         console::OutputBuffer output;
         char after[1 << 17];
@@ -138,6 +139,7 @@ TEST(Console, CharactersWrittenOneAtATimeFillBlockAfterBlock) {
     }
     EXPECT_TRUE(guarded->output.flush());
     EXPECT_EQ(pipe.arrived(), expected);
+    EXPECT_LE(pipe.largest_write(), std::size_t{1} << 16);
     EXPECT_EQ(std::string(guarded->after, sizeof guarded->after),
               std::string(sizeof guarded->after, '\0'));
 }
@@ -153,6 +155,9 @@ TEST(Console, WriteThatTakesNothingFails) {
 }
 
 TEST(Console, FailedWriteIsRemembered) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no /dev/full";
+#endif
     const int full = open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
     console::OutputBuffer output(full);
