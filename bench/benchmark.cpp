@@ -55,6 +55,27 @@ int last_allowed_core() {
     return -1;
 }
 
+// The processor's name, family and model as the system gives them (Linux's /proc/cpuinfo), for
+// the figures to name where they were measured: a virtual machine may give a name alone.
+std::string processor_name() {
+    std::FILE* const info = std::fopen("/proc/cpuinfo", "r");
+    if (info == nullptr) return "a processor that the system does not name";
+    std::string name, family, model;
+    char line[512];
+    while (std::fgets(line, sizeof line, info) != nullptr && (name.empty() || model.empty())) {
+        const std::string text = line;
+        const std::size_t colon = text.find(':');
+        if (colon == std::string::npos || colon + 2 > text.size()) continue;
+        const std::string value = text.substr(colon + 2, text.size() - colon - 3);
+        if (text.rfind("model name", 0) == 0) name = value;
+        if (text.rfind("cpu family", 0) == 0) family = value;
+        if (text.rfind("model\t", 0) == 0) model = value;
+    }
+    std::fclose(info);
+    if (name.empty()) return "a processor that the system does not name";
+    return family.empty() ? name : name + " (family " + family + ", model " + model + ")";
+}
+
 // Runs a command with the file piped in and its output discarded. The file is pumped through
 // a small buffer and the benchmark itself holds no large input: a child's peak memory counts
 // what it was forked from.
@@ -242,6 +263,7 @@ int main(int argc, char** argv) {
     const int steps = small ? 10000000 : 2147483647;
     const int short_runs = small ? 10 : 300;
 
+    std::printf("on %s\n", processor_name().c_str());
     pinned_core = last_allowed_core();
     if (pinned_core < 0) {
         std::printf("the affinity set cannot be read: the runs are not pinned to a core\n");
