@@ -214,11 +214,11 @@ void* obtain(std::size_t bytes, int count, std::string_view element) {
 
 }  // namespace
 
-void start(const char* program_name, const SystemCalls& calls) noexcept {
+void start(const char* program_name, const SystemCalls& calls,
+           const FastPaths& fast_paths) noexcept {
     program = program_name;
     system = calls;
     system.prepare_standard_streams();
-    const FastPaths& fast_paths = fastest_fast_paths();
     output.emplace(standard_output, fail_to_write, system, fast_paths);
     input.emplace(standard_input, flush_before_waiting, fail_to_read, system, fast_paths);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "ordercost/shortfall.h"
 
 int main() {
     console::start("ordercost");
@@ -18,28 +19,16 @@ int main() {
     console::write("Required: ");
     console::read_integers(required, num_items);
 
-    // Shortfalls, costs and the total wrap around in 32 bits: worked out unsigned, where
-    // wrapping is defined, and read back as signed values. The line is written a stretch of
-    // items at a time, from the stretch's shortfalls.
-    std::uint32_t total_cost = 0;
     console::write("\n");
     console::write("Remaining: ");
+    // The line is written a stretch of items at a time, from the stretch's shortfalls.
     constexpr int stretch = 1024;
     int shortfalls[stretch];
+    std::uint32_t total_cost = 0;
     for (int done = 0; done < num_items;) {
         const int items = std::min(stretch, num_items - done);
-        for (int item = 0; item < items; ++item) {
-            const int index = done + item;
-            // The difference is worked out for every item and kept only where the item is
-            // short, by a mask of all ones or none rather than a branch, which random columns
-            // would mispredict half the time.
-            const std::uint32_t short_by = static_cast<std::uint32_t>(required[index]) -
-                                           static_cast<std::uint32_t>(available[index]);
-            const std::uint32_t short_mask = 0u - (available[index] < required[index] ? 1u : 0u);
-            const std::uint32_t shortfall = short_by & short_mask;
-            total_cost += shortfall * static_cast<std::uint32_t>(unit_price[index]);
-            shortfalls[item] = static_cast<int>(shortfall);
-        }
+        total_cost += work_out_shortfalls(unit_price + done, available + done, required + done,
+                                          items, shortfalls);
         console::write_integers(shortfalls, items, ' ');
         done += items;
     }

@@ -48,6 +48,8 @@ set_tests_properties(dialogue_programs PROPERTIES LABELS dialogue
 foreach(program IN LISTS programs)
   add_dialogue_test(${program}_test ${program})
 endforeach()
+# ordercost's long line is held to the shortfalls that its unit tests hold.
+target_link_libraries(ordercost_test PRIVATE shortfall)
 add_dialogue_test(standard_streams_test ${programs})
 
 # An install into a scratch prefix, then every installed program on its sample dialogue.

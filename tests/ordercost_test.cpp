@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "cases/shortfall.h"
 #include "dialogue.h"
+#include "ordercost/shortfall.h"
 
 namespace {
 
@@ -17,6 +19,34 @@ std::string results(const std::string& remaining, const std::string& total) {
     return prompts + "Remaining: " + remaining + "\nTotal Cost of order: " + total + "\n";
 }
 
+// The columns as a user types them, one line each after the count.
+std::string typed(const std::vector<int>& unit_price, const std::vector<int>& available,
+                  const std::vector<int>& required) {
+    std::string input = std::to_string(unit_price.size()) + "\n";
+    for (const std::vector<int>* column : {&unit_price, &available, &required}) {
+        for (const int value : *column) input += std::to_string(value) + " ";
+        input += "\n";
+    }
+    return input;
+}
+
+std::string remaining_line(const std::vector<int>& shortfalls) {
+    std::string line;
+    for (const int shortfall : shortfalls) line += std::to_string(shortfall) + " ";
+    return line;
+}
+
+class Shortfalls : public ::testing::TestWithParam<ShortfallCase> {};
+
+TEST_P(Shortfalls, TypedColumns) {
+    const ShortfallCase& test = GetParam();
+    expect_piped_dialogue(
+        program, {test.name, typed(test.unit_price, test.available, test.required),
+                  results(remaining_line(test.shortfalls), std::to_string(test.total_cost))});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ordercost, Shortfalls, ::testing::ValuesIn(shortfall_cases), CaseName());
+
 class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
 
 TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
@@ -24,17 +54,9 @@ TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
 INSTANTIATE_TEST_SUITE_P(
     Ordercost, Dialogue,
     ::testing::Values(
-        DialogueCase{"ShortAndCoveredItem", "2\n5 2\n3 10\n7 4\n", results("4 0 ", "20")},
-        DialogueCase{"ExactMatch", "1\n9\n6\n6\n", results("0 ", "0")},
         DialogueCase{"NoItems", "0\n", results("", "0")},
         DialogueCase{"NegativeCount", "-3\n1 2 3\n", results("", "0")},
-        DialogueCase{"NegativePrice", "1\n-5\n1\n3\n", results("2 ", "-10")},
-        DialogueCase{"NegativeAvailable", "1\n4\n-3\n2\n", results("5 ", "20")},
-        DialogueCase{"NegativeRequired", "1\n7\n0\n-4\n", results("0 ", "0")},
         DialogueCase{"AllOnOneLine", "2 5 2 3 10 7 4\n", results("4 0 ", "20")},
-        DialogueCase{"ProductWraps", "1 65536 0 65536", results("65536 ", "0")},
-        DialogueCase{"ShortfallWraps", "1 1 -1 2147483647", results("-2147483648 ", "-2147483648")},
-        DialogueCase{"SumWraps", "2 1 1 0 0 2147483647 1", results("2147483647 1 ", "-2147483648")},
         // What input leaves out reads as 0: required 7 and 0 against available 3 and 0.
         DialogueCase{"InputEndsInsideRequired", "2 5 2 3 0 7", results("4 0 ", "20"),
                      "ordercost: the input ended; every later answer counts as 0\n"},
@@ -44,38 +66,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "ordercost: the input ended; every later answer counts as 0\n"}),
     CaseName());
 
-TEST(Ordercost, ManyItemsAsTheirOwnArithmeticSays) {
-    // More items than one stretch of the line, and not a multiple of any vector's width, with
-    // the values at the ends of the range among them; each shortfall and the total worked out
-    // here in 64 bits and cut to 32.
+TEST(Ordercost, ManyItemsAcrossStretchesOfTheLine) {
+    // More items than the line is written in at once, and not a multiple of any vector's
+    // width: the line and the total are those of the shortfalls of all the items, which the
+    // unit tests hold.
     const int items = 2503;
-    const std::vector<std::int64_t> extremes{INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX};
     std::mt19937 random(31);
-    std::vector<std::int64_t> columns[3];
+    std::vector<int> columns[3];
     for (auto& column : columns) {
         for (int item = 0; item < items; ++item) {
-            const auto draw = static_cast<std::uint32_t>(random());
-            column.push_back(draw % 5 == 0 ? extremes[draw / 5 % extremes.size()]
-                                           : static_cast<std::int64_t>(draw % 200001) - 100000);
+            column.push_back(static_cast<int>(static_cast<std::uint32_t>(random())));
         }
     }
-    std::string input = std::to_string(items) + "\n", remaining;
-    for (const auto& column : columns) {
-        for (const std::int64_t value : column) input += std::to_string(value) + " ";
-        input += "\n";
-    }
-    std::uint32_t total = 0;
-    for (int item = 0; item < items; ++item) {
-        const std::int64_t available = columns[1][static_cast<std::size_t>(item)];
-        const std::int64_t required = columns[2][static_cast<std::size_t>(item)];
-        const auto shortfall =
-            static_cast<std::uint32_t>(available < required ? required - available : 0);
-        total += shortfall * static_cast<std::uint32_t>(columns[0][static_cast<std::size_t>(item)]);
-        remaining += std::to_string(static_cast<std::int32_t>(shortfall)) + " ";
-    }
+    std::vector<int> shortfalls(items);
+    const std::uint32_t total = work_out_shortfalls(columns[0].data(), columns[1].data(),
+                                                    columns[2].data(), items, shortfalls.data());
     expect_piped_dialogue(
-        program,
-        {"ManyItems", input, results(remaining, std::to_string(static_cast<std::int32_t>(total)))});
+        program, {"ManyItems", typed(columns[0], columns[1], columns[2]),
+                  results(remaining_line(shortfalls), std::to_string(static_cast<int>(total)))});
 }
 
 TEST(Ordercost, OnTerminal) {
