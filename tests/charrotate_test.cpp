@@ -98,6 +98,4 @@ TEST(Charrotate, NoticeOnTerminal) {
                                                {"ight\r\n" + notice + results, ""}}));
 }
 
-TEST(Charrotate, UnwritableOutput) { expect_unwritable_output_reported(program, "abcdL1\n"); }
-
 }  // namespace

@@ -254,115 +254,140 @@ void expect_dialogue_if_the_block_fits(const std::string& program, const Dialogu
     }
 }
 
-void expect_unwritable_output_reported(const std::string& program, std::string_view input) {
-    const Outcome outcome = run_program(program, input, {.output = Output::full_device});
-    EXPECT_TRUE(failure_reported(outcome.errors, program, "cannot write standard output", ENOSPC));
-    EXPECT_EQ(outcome.status, 1);
+namespace {
+
+// The descriptors of one run: the pipes, with their child's ends at [0] for input and [1] for
+// output; a file that holds the input or takes the output; and a terminal that is to hang up.
+struct Ends {
+    int input_pipe[2], output_pipe[2], error_pipe[2];
+    int input_file = -1, output_file = -1;
+    int terminal = -1, terminal_device = -1;
+};
+
+Ends open_ends(std::string_view input, const RunOptions& options) {
+    Ends ends;
+    if (pipe(ends.input_pipe) != 0 || pipe(ends.output_pipe) != 0 || pipe(ends.error_pipe) != 0)
+        std::abort();
+    if (options.input == Input::file) ends.input_file = file_holding(input, options.input_start);
+    if (options.input == Input::hung_up_terminal) {
+        if (openpty(&ends.terminal, &ends.terminal_device, nullptr, nullptr, nullptr) != 0)
+            std::abort();
+        // What is typed on the terminal waits there until the program reads it.
+        if (write(ends.terminal, input.data(), input.size()) < 0) std::abort();
+    }
+    if (options.input == Input::non_blocking_pipe) fcntl(ends.input_pipe[0], F_SETFL, O_NONBLOCK);
+    if (options.output == Output::slow_non_blocking_pipe) {
+        fcntl(ends.output_pipe[1], F_SETPIPE_SZ, 4096);
+        fcntl(ends.output_pipe[1], F_SETFL, O_NONBLOCK);
+    }
+    if (options.output == Output::file) {
+        ends.output_file = file_holding(std::string(options.output_written_before, '.'));
+        lseek(ends.output_file, 0, SEEK_END);
+    }
+    return ends;
 }
+
+// In the child: its standard streams from the ends, as the options say, and nothing else open.
+void redirect(const Ends& ends, const RunOptions& options) {
+    switch (options.output) {
+        case Output::full_device:
+            dup2(open_or_abort("/dev/full", O_WRONLY), STDOUT_FILENO);
+            break;
+        case Output::file:
+            dup2(ends.output_file, STDOUT_FILENO);
+            break;
+        default:
+            dup2(ends.output_pipe[1], STDOUT_FILENO);
+    }
+    if (options.errors == Errors::pipe) dup2(ends.error_pipe[1], STDERR_FILENO);
+    if (options.errors == Errors::full_device) {
+        dup2(open_or_abort("/dev/full", O_WRONLY), STDERR_FILENO);
+    }
+    switch (options.input) {
+        case Input::pipe:
+        case Input::non_blocking_pipe:
+            dup2(ends.input_pipe[0], STDIN_FILENO);
+            break;
+        case Input::file:
+            dup2(ends.input_file, STDIN_FILENO);
+            break;
+        case Input::directory:
+            dup2(open_or_abort("/", O_RDONLY | O_DIRECTORY), STDIN_FILENO);
+            break;
+        case Input::write_only:
+            dup2(open_or_abort("/dev/null", O_WRONLY), STDIN_FILENO);
+            break;
+        case Input::hung_up_terminal:
+            dup2(ends.terminal_device, STDIN_FILENO);
+            break;
+        case Input::closed:
+            break;
+    }
+    closefrom(STDERR_FILENO + 1);
+    if (options.input == Input::closed) close(STDIN_FILENO);
+    if (options.errors == Errors::closed) close(STDERR_FILENO);
+}
+
+// In the child: the limits of its address space and files, its signals' dispositions, and the
+// alarm of its time limit.
+void set_limits_and_signals(const RunOptions& options) {
+    const std::pair<int, std::size_t> limits[] = {{RLIMIT_AS, options.address_space_limit},
+                                                  {RLIMIT_FSIZE, options.file_size_limit}};
+    for (const auto& [resource, bytes] : limits) {
+        const rlimit limit{bytes, bytes};
+        if (bytes != 0) setrlimit(resource, &limit);
+    }
+    const auto handler = [](Disposition disposition) {
+        return disposition == Disposition::ignored ? SIG_IGN : SIG_DFL;
+    };
+    signal(SIGPIPE, handler(options.broken_pipe_signal));
+    signal(SIGXFSZ, handler(options.file_too_large_signal));
+    if (options.time_limit_seconds != 0) alarm(options.time_limit_seconds);
+}
+
+// In the parent, once the child has its ends: the parent's side of the exchange, the child's
+// ends closed.
+Parent parent_side(pid_t child, Ends& ends, const RunOptions& options) {
+    close(ends.input_pipe[0]);
+    close(ends.output_pipe[1]);
+    close(ends.error_pipe[1]);
+    if (ends.terminal_device >= 0) close(ends.terminal_device);
+    const bool piped_input =
+        options.input == Input::pipe || options.input == Input::non_blocking_pipe;
+    if (!piped_input) close(ends.input_pipe[1]);
+    return {.child = child,
+            .to_input = piped_input ? ends.input_pipe[1] : -1,
+            .terminal = ends.terminal,
+            .from_output = ends.output_pipe[0],
+            .from_errors = ends.error_pipe[0],
+            .holding = options.input == Input::non_blocking_pipe ||
+                       options.input == Input::hung_up_terminal,
+            .slow_output = options.output == Output::slow_non_blocking_pipe,
+            .output_wanted = options.output == Output::pipe_closed_after_first_block
+                                 ? std::size_t{1} << 16
+                                 : std::string::npos};
+}
+
+}  // namespace
 
 Outcome run_program(const std::string& program, std::string_view input, RunOptions options) {
     signal(SIGPIPE, SIG_IGN);
-    int input_pipe[2], output_pipe[2], error_pipe[2];
-    if (pipe(input_pipe) != 0 || pipe(output_pipe) != 0 || pipe(error_pipe) != 0) std::abort();
-    const int input_file =
-        options.input == Input::file ? file_holding(input, options.input_start) : -1;
-    int terminal = -1, terminal_device = -1;
-    if (options.input == Input::hung_up_terminal &&
-        openpty(&terminal, &terminal_device, nullptr, nullptr, nullptr) != 0) {
-        std::abort();
-    }
-    // What is typed on the terminal waits there until the program reads it.
-    if (terminal >= 0 && write(terminal, input.data(), input.size()) < 0) std::abort();
-    if (options.input == Input::non_blocking_pipe) fcntl(input_pipe[0], F_SETFL, O_NONBLOCK);
-    if (options.output == Output::slow_non_blocking_pipe) {
-        fcntl(output_pipe[1], F_SETPIPE_SZ, 4096);
-        fcntl(output_pipe[1], F_SETFL, O_NONBLOCK);
-    }
-    const int output_file = options.output == Output::file
-                                ? file_holding(std::string(options.output_written_before, '.'))
-                                : -1;
-    if (output_file >= 0) lseek(output_file, 0, SEEK_END);
-
+    Ends ends = open_ends(input, options);
     const pid_t child = fork();
     if (child == 0) {
         setsid();  // no controlling terminal: the hung-up one must not send SIGHUP
-        switch (options.output) {
-            case Output::full_device:
-                dup2(open_or_abort("/dev/full", O_WRONLY), STDOUT_FILENO);
-                break;
-            case Output::file:
-                dup2(output_file, STDOUT_FILENO);
-                break;
-            default:
-                dup2(output_pipe[1], STDOUT_FILENO);
-        }
-        if (options.errors == Errors::pipe) dup2(error_pipe[1], STDERR_FILENO);
-        if (options.errors == Errors::full_device) {
-            dup2(open_or_abort("/dev/full", O_WRONLY), STDERR_FILENO);
-        }
-        switch (options.input) {
-            case Input::pipe:
-            case Input::non_blocking_pipe:
-                dup2(input_pipe[0], STDIN_FILENO);
-                break;
-            case Input::file:
-                dup2(input_file, STDIN_FILENO);
-                break;
-            case Input::directory:
-                dup2(open_or_abort("/", O_RDONLY | O_DIRECTORY), STDIN_FILENO);
-                break;
-            case Input::write_only:
-                dup2(open_or_abort("/dev/null", O_WRONLY), STDIN_FILENO);
-                break;
-            case Input::hung_up_terminal:
-                dup2(terminal_device, STDIN_FILENO);
-                break;
-            case Input::closed:
-                break;
-        }
-        closefrom(STDERR_FILENO + 1);
-        if (options.input == Input::closed) close(STDIN_FILENO);
-        if (options.errors == Errors::closed) close(STDERR_FILENO);
-        const std::pair<int, std::size_t> limits[] = {{RLIMIT_AS, options.address_space_limit},
-                                                      {RLIMIT_FSIZE, options.file_size_limit}};
-        for (const auto& [resource, bytes] : limits) {
-            const rlimit limit{bytes, bytes};
-            if (bytes != 0) setrlimit(resource, &limit);
-        }
-        const auto handler = [](Disposition disposition) {
-            return disposition == Disposition::ignored ? SIG_IGN : SIG_DFL;
-        };
-        signal(SIGPIPE, handler(options.broken_pipe_signal));
-        signal(SIGXFSZ, handler(options.file_too_large_signal));
-        if (options.time_limit_seconds != 0) alarm(options.time_limit_seconds);
+        redirect(ends, options);
+        set_limits_and_signals(options);
         exec_program(program);
     }
-    close(input_pipe[0]);
-    close(output_pipe[1]);
-    close(error_pipe[1]);
-    if (terminal_device >= 0) close(terminal_device);
-    const bool piped_input =
-        options.input == Input::pipe || options.input == Input::non_blocking_pipe;
-    if (!piped_input) close(input_pipe[1]);
     Outcome outcome{};
-    exchange({.child = child,
-              .to_input = piped_input ? input_pipe[1] : -1,
-              .terminal = terminal,
-              .from_output = output_pipe[0],
-              .from_errors = error_pipe[0],
-              .holding = options.input == Input::non_blocking_pipe ||
-                         options.input == Input::hung_up_terminal,
-              .slow_output = options.output == Output::slow_non_blocking_pipe,
-              .output_wanted = options.output == Output::pipe_closed_after_first_block
-                                   ? std::size_t{1} << 16
-                                   : std::string::npos},
-             input, outcome);
+    exchange(parent_side(child, ends, options), input, outcome);
     outcome.status = exit_status(child, &outcome.processor_seconds);
-    if (input_file >= 0) {
-        outcome.input_offset = lseek(input_file, 0, SEEK_CUR);
-        close(input_file);
+    if (ends.input_file >= 0) {
+        outcome.input_offset = lseek(ends.input_file, 0, SEEK_CUR);
+        close(ends.input_file);
     }
-    if (output_file >= 0) close(output_file);
+    if (ends.output_file >= 0) close(ends.output_file);
     drop_sanitizer_warnings(outcome.errors);
     return outcome;
 }

@@ -152,9 +152,6 @@ void expect_dialogue_if_the_block_fits(const std::string& program, const Dialogu
                                        long long integers, std::string_view output_before_refusal,
                                        std::string_view what);
 
-// The program, with standard output on /dev/full, reports that and ends with exit status 1.
-void expect_unwritable_output_reported(const std::string& program, std::string_view input);
-
 // One step of a terminal dialogue: what the screen shows next, then what the person types.
 struct Exchange {
     std::string shows;

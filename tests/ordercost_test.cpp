@@ -98,8 +98,6 @@ TEST(Ordercost, OnTerminal) {
                                                 ""}}));
 }
 
-TEST(Ordercost, UnwritableOutput) { expect_unwritable_output_reported(program, "1 1 1 1"); }
-
 TEST(Ordercost, NoMemoryForTheFirstColumn) {
     expect_memory_refused(program, "100000000 1 2 3", "Number of items: ", "100000000 integers");
 }

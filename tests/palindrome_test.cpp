@@ -99,8 +99,6 @@ TEST(Palindrome, NoticeAfterEndOfInputOnTerminal) {
                                                {"ab" + notice + "Not Palindrome\r\n", ""}}));
 }
 
-TEST(Palindrome, UnwritableOutput) { expect_unwritable_output_reported(program, "1 a"); }
-
 TEST(Palindrome, NoMemoryForTheSequence) {
     expect_memory_refused(program, "1000000000 ab", "Enter Size: ", "1000000000 characters");
 }

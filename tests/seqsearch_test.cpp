@@ -88,8 +88,6 @@ TEST(Seqsearch, OnTerminal) {
                                        {"1 7\r\nEnter B: \r\nMatch Found at index 2.\r\n", ""}}));
 }
 
-TEST(Seqsearch, UnwritableOutput) { expect_unwritable_output_reported(program, "1 1 1 1"); }
-
 TEST(Seqsearch, NoMemoryForA) {
     expect_memory_refused(program, "100000000\n1 2\n", "Enter Size of A: ", "100000000 integers");
 }

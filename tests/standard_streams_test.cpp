@@ -92,6 +92,15 @@ TEST_P(Streams, NonBlockingInputIsWaitedFor) {
     EXPECT_EQ(outcome.status, 0);
 }
 
+// Standard output on a device where every write fails: the failure is reported, and the run
+// ends with status 1.
+TEST_P(Streams, UnwritableOutputIsReported) {
+    const std::string program = program_path(GetParam().name);
+    const Outcome outcome = run_program(program, GetParam().input, {.output = Output::full_device});
+    EXPECT_TRUE(failure_reported(outcome.errors, program, "cannot write standard output", ENOSPC));
+    EXPECT_EQ(outcome.status, 1);
+}
+
 // Whatever way a run fails, with nowhere to say so it still ends at once with status 1. A
 // Windows process has no closed standard input: under Wine, with standard error closed as
 // well, the descriptors that Wine opens for itself take their places.
