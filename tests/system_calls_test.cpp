@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr std::size_t huge_page = std::size_t{2} << 20;
 
 // Whether the page at address is still mapped: msync answers ENOMEM for one that is not.
-#if defined(__linux__)
+#if defined(__linux__) && !defined(TESTS_RUN_UNDER_EMULATOR)
 bool page_mapped(const char* address) {
     constexpr std::uintptr_t page = 4096;
     auto* const start =
@@ -91,12 +91,15 @@ TEST(Heap, BlocksAreZeroFilledAndLargeOnesStandOnWholeHugePages) {
 #if defined(__linux__)
         if (bytes >= huge_page) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % huge_page, 0u);
+#if !defined(TESTS_RUN_UNDER_EMULATOR)
+            // Under qemu-user, msync answers for the emulator's own reservation, which stays.
             const std::size_t whole = (bytes + huge_page - 1) / huge_page * huge_page;
             EXPECT_TRUE(page_mapped(block + whole - 1));
             console::platform_calls.release(block, bytes);
             EXPECT_FALSE(page_mapped(block));
             EXPECT_FALSE(page_mapped(block + whole - 1));
             continue;
+#endif
         }
 #endif
         console::platform_calls.release(block, bytes);
