@@ -13,11 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-bool is_white_space(unsigned char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
-
-}  // namespace
+#include "text/token_rules.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 ||
@@ -35,7 +31,7 @@ int main(int argc, char** argv) {
         for (ssize_t index = 0; index < got; ++index) {
             const unsigned char byte = block[index];
             if (!integers) {
-                if (!is_white_space(byte)) ++count, sum += byte;
+                if (!console::is_white_space(static_cast<char>(byte))) ++count, sum += byte;
             } else if (byte >= '0' && byte <= '9') {
                 in_token = true;
                 magnitude = magnitude * 10 + (byte - '0');

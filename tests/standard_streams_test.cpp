@@ -204,7 +204,7 @@ TEST(Streams, OutOfMemoryWithStandardErrorUnwritable) {
         const Outcome outcome = run_program(
             program_path("seqsearch"), "100000000 1 2",
             {.address_space_limit = 200 << 20, .errors = errors, .time_limit_seconds = 10});
-        EXPECT_EQ(outcome.output, "Enter Size of A: ");
+        EXPECT_EQ(outcome.output, seqsearch::sample.first_prompt);
         EXPECT_EQ(outcome.status, 1);
     }
 }
@@ -281,12 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
         // of a number after its sign: the number stays whole for the next command.
         FileCase{"SeqsearchPromptFailsInsideANumber", program_path("seqsearch"),
                  "3 " + std::string(read_size - 4, ' ') + "1234 5 6 1 6 REST", read_size - 2,
-                 output_with_room_for(17),  // "Enter Size of A: "
-                 1},
+                 output_with_room_for(seqsearch::sample.first_prompt.size()), 1},
         FileCase{"SeqsearchPromptFailsAfterASign", program_path("seqsearch"),
                  "2 " + std::string(read_size - 3, ' ') + "-5 6 1 6 REST", read_size - 1,
-                 output_with_room_for(17),  // "Enter Size of A: "
-                 1},
+                 output_with_room_for(seqsearch::sample.first_prompt.size()), 1},
         // Past 2 GiB, as well on 32-bit systems, and given back once when the last write fails.
         FileCase{"PalindromeAbove2GiB",
                  program_path("palindrome"),
@@ -295,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {.input_start = (std::int64_t{1} << 31) + 1000}},
         FileCase{"PalindromeAbove2GiBLastWriteFails", program_path("palindrome"), "3 aba REST",
                  (std::int64_t{1} << 31) + 1005,
-                 output_with_room_for(12, (std::int64_t{1} << 31) + 1000),  // "Enter Size: "
+                 output_with_room_for(palindrome::sample.first_prompt.size(),
+                                      (std::int64_t{1} << 31) + 1000),
                  1},
         // A result line of 80 kB that fails at its first block, after every column was read.
         FileCase{"OrdercostWriteFails", program_path("ordercost"),
