@@ -53,7 +53,7 @@ std::int64_t common_length(const int* a, const int* b, std::int64_t size) {
 }
 
 // Naive comparisons allowed per element of a before the search changes to Two-Way.
-constexpr std::int64_t comparisons_per_element = 4;
+constexpr std::int64_t comparisons_per_element = 2;
 
 // A split of b into a left part b[0 .. split] and the lexicographically greatest suffix
 // b[split + 1 ..] (split is -1 when that suffix is the whole of b), and the suffix's period.
