@@ -82,10 +82,12 @@ struct TokenPairs {
 };
 inline constexpr TokenPairs token_pairs;
 
-// A mask of more set bits than this is listed a byte at a time (list_dense), which measures
-// faster on a Zen 5 processor for one-digit numbers (32 a block) and slower for full-range ones
-// (about six).
-constexpr int dense_from = 16;
+// A mask of more set bits than this is listed a byte at a time (list_dense), whose bytes do not
+// wait for each other as a chain of tzcnt and blsr does: on a Zen 3 processor that is some 9%
+// faster for ordercost's five-digit numbers (about eleven a block) than two steps of the
+// chain, and some 2% slower for full-range numbers (about six, a few blocks with more); on a
+// Zen 5 it is faster for one-digit numbers (32 a block).
+constexpr int dense_from = 8;
 
 struct Avx2Steps {
     static constexpr std::size_t block_bytes = 64;
