@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,19 +47,14 @@ X86Features x86_features() {
 }
 #endif
 
-// The sets of the compiler's target, slowest first, cut at the one that the build names its
-// fastest.
+// The sets of the build, slowest first, as its one list of them gives them
+// (console/fast_paths/CMakeLists.txt): those of the compiler's target, up to the one that the
+// build names its fastest.
 std::vector<std::string> sets_of_the_build() {
-#if defined(__x86_64__)
-    std::vector<std::string> sets{"portable", "sse41", "avx2", "avx512"};
-#elif defined(__aarch64__) && !defined(__AARCH64EB__)
-    std::vector<std::string> sets{"portable", "neon"};
-#else
-    std::vector<std::string> sets{"portable"};
-#endif
-    const auto fastest = std::find(sets.begin(), sets.end(), CONSOLE_FASTEST_PATH);
-    EXPECT_NE(fastest, sets.end()) << CONSOLE_FASTEST_PATH << " is no set of this target";
-    if (fastest != sets.end()) sets.erase(fastest + 1, sets.end());
+    std::vector<std::string> sets;
+    std::istringstream names(CONSOLE_BUILD_PATHS);
+    for (std::string name; names >> name;) sets.push_back(name);
+    EXPECT_EQ(sets.back(), CONSOLE_FASTEST_PATH);
     return sets;
 }
 

@@ -7,28 +7,18 @@
 
 namespace console {
 
-// Each set of paths has a file of its own, and a row here, the fastest last. The build compiles
-// this table once for each set it has, with the rows up to that set (CONSOLE_WITH_*_PATHS).
-extern const FastPaths portable_fast_paths;  // portable.cpp
-extern const FastPaths sse41_fast_paths;     // sse41.cpp
-extern const FastPaths avx2_fast_paths;      // avx2.cpp
-extern const FastPaths avx512_fast_paths;    // avx512.cpp
-extern const FastPaths neon_fast_paths;      // neon.cpp
+// Each set of paths has a file of its own, which defines its row, <set>_fast_paths; the table
+// lists the rows, the fastest last. The build compiles it once for each set it has, with the
+// rows up to that set, from its one list of the sets (CONSOLE_TABLE_ROWS: ROW(portable)
+// ROW(sse41) and so on, from console/fast_paths/CMakeLists.txt).
+#define ROW(set) extern const FastPaths set##_fast_paths;
+CONSOLE_TABLE_ROWS
+#undef ROW
 
 const FastPaths* const all_fast_paths[] = {
-    &portable_fast_paths,
-#if CONSOLE_WITH_SSE41_PATHS
-    &sse41_fast_paths,
-#endif
-#if CONSOLE_WITH_AVX2_PATHS
-    &avx2_fast_paths,
-#endif
-#if CONSOLE_WITH_AVX512_PATHS
-    &avx512_fast_paths,
-#endif
-#if CONSOLE_WITH_NEON_PATHS
-    &neon_fast_paths,
-#endif
+#define ROW(set) &set##_fast_paths,
+    CONSOLE_TABLE_ROWS
+#undef ROW
 };
 const std::size_t fast_path_count = std::size(all_fast_paths);
 static_assert(std::size(all_fast_paths) <= most_fast_paths);
