@@ -58,8 +58,9 @@ int last_allowed_core() {
 // The processor's name, family and model as the system gives them (Linux's /proc/cpuinfo), for
 // the figures to name where they were measured: a virtual machine may give a name alone.
 std::string processor_name() {
+    const std::string unnamed = "a processor that the system does not name";
     std::FILE* const info = std::fopen("/proc/cpuinfo", "r");
-    if (info == nullptr) return "a processor that the system does not name";
+    if (info == nullptr) return unnamed;
     std::string name, family, model;
     char line[512];
     while (std::fgets(line, sizeof line, info) != nullptr && (name.empty() || model.empty())) {
@@ -72,7 +73,7 @@ std::string processor_name() {
         if (text.rfind("model\t", 0) == 0) model = value;
     }
     std::fclose(info);
-    if (name.empty()) return "a processor that the system does not name";
+    if (name.empty()) return unnamed;
     return family.empty() ? name : name + " (family " + family + ", model " + model + ")";
 }
 

@@ -347,7 +347,7 @@ void set_limits_and_signals(const RunOptions& options) {
 
 // In the parent, once the child has its ends: the parent's side of the exchange, the child's
 // ends closed.
-Parent parent_side(pid_t child, Ends& ends, const RunOptions& options) {
+Parent parent_side(pid_t child, const Ends& ends, const RunOptions& options) {
     close(ends.input_pipe[0]);
     close(ends.output_pipe[1]);
     close(ends.error_pipe[1]);
@@ -372,7 +372,7 @@ Parent parent_side(pid_t child, Ends& ends, const RunOptions& options) {
 
 Outcome run_program(const std::string& program, std::string_view input, RunOptions options) {
     signal(SIGPIPE, SIG_IGN);
-    Ends ends = open_ends(input, options);
+    const Ends ends = open_ends(input, options);
     const pid_t child = fork();
     if (child == 0) {
         setsid();  // no controlling terminal: the hung-up one must not send SIGHUP
