@@ -26,11 +26,13 @@
 
 #include "console/fast_paths/fast_paths.h"
 
-#define AVX2 __attribute__((target("popcnt,avx,avx2,bmi,bmi2")))
-#define PATH_STEP AVX2 inline __attribute__((always_inline))
+#define PATH_TARGET __attribute__((target("popcnt,avx,avx2,bmi,bmi2")))
+#define PATH_STEP PATH_TARGET inline __attribute__((always_inline))
 #define PATH_SET avx2
+#define WIDE(operation) _mm256_##operation
 
 #include "console/fast_paths/walk.h"
+#include "console/fast_paths/x86.h"
 
 namespace console {
 
@@ -89,57 +91,16 @@ inline constexpr TokenPairs token_pairs;
 // Zen 5 it is faster for one-digit numbers (32 a block).
 constexpr int dense_from = 8;
 
-struct Avx2Steps {
-    static constexpr std::size_t block_bytes = 64;
-
-    static PATH_STEP __m256i load(const char* bytes) {
-        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-    }
+struct Avx2Steps : WideSteps<> {
+    static constexpr bool reads_byte_before_digits = true;
 
     static PATH_STEP __m128i load16(const void* bytes) {
         return _mm_loadu_si128(static_cast<const __m128i*>(bytes));
     }
 
-    // The lanes of bytes that belong to a class whose bytes all differ in their low four bits:
-    // a byte is in it where it equals the entry of those bits, the class's byte with them or
-    // a byte that no byte with them is (0, or 0x80 for the entry of 0). The shuffle gives 0 for
-    // a byte from 0x80, which no class holds.
-    static PATH_STEP __m256i class_lanes(__m256i bytes, __m256i class_of_low_bits) {
-        return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(class_of_low_bits, bytes), bytes);
-    }
-
-    // A table of class_lanes, the same in both 128-bit lanes.
-    static PATH_STEP __m256i table(const std::uint8_t (&entries)[16]) {
-        return _mm256_broadcastsi128_si256(load16(entries));
-    }
-
-    static PATH_STEP __m256i white_lanes(__m256i bytes) {
-        alignas(16) static constexpr std::uint8_t white[16] = {
-            ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0};
-        return class_lanes(bytes, table(white));
-    }
-
-    static PATH_STEP std::uint64_t lanes_mask(__m256i lanes, int half) {
-        return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(lanes))}
-               << (32 * half);
-    }
-
-    // White space, digits and signs, each by one shuffle of a table and one compare. No minus
-    // signs: the conversion reads each token's sign from its bytes.
+    // No minus signs: the conversion reads each token's sign from its bytes.
     static PATH_STEP WindowMasks classify_window(const char* window) {
-        alignas(16) static constexpr std::uint8_t digits[16] = {
-            '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 0, 0, 0, 0, 0, 0};
-        alignas(16) static constexpr std::uint8_t signs[16] = {0x80, 0, 0, 0,   0, 0,   0, 0,
-                                                               0,    0, 0, '+', 0, '-', 0, 0};
-        WindowMasks masks{};
-#pragma GCC unroll 2
-        for (int half = 0; half < 2; ++half) {
-            const __m256i bytes = load(window + 32 * half);
-            masks.white |= lanes_mask(white_lanes(bytes), half);
-            masks.digit |= lanes_mask(class_lanes(bytes, table(digits)), half);
-            masks.sign |= lanes_mask(class_lanes(bytes, table(signs)), half);
-        }
-        return masks;
+        return classify_by_tables<false>(window);
     }
 
     // A dense mask a byte at a time: the places of the byte's set bits from the table, and the
@@ -201,20 +162,6 @@ struct Avx2Steps {
         return _mm256_subs_epu8(bytes, _mm256_set1_epi8('0'));
     }
 
-    // The number that the four digit values of each 32-bit lane spell, the first the most
-    // significant.
-    static PATH_STEP __m256i fours_of_digits(__m256i digits) {
-        return _mm256_madd_epi16(_mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A)),
-                                 _mm256_set1_epi32(0x00010064));
-    }
-
-    // The fours of two registers, packed to 16 bits in the order of packus (each 128-bit lane
-    // of first, then that of second), and each pair of them joined as 10^4 times the first
-    // and the second, a 32-bit lane each.
-    static PATH_STEP __m256i eights_of_fours(__m256i first, __m256i second) {
-        return _mm256_madd_epi16(_mm256_packus_epi32(first, second), _mm256_set1_epi32(0x00012710));
-    }
-
     // Each 32-bit lane of values negated where minus is all ones.
     static PATH_STEP __m256i negated_where(__m256i values, __m256i minus) {
         return _mm256_sub_epi32(_mm256_xor_si256(values, minus), minus);
@@ -251,9 +198,7 @@ struct Avx2Steps {
                                          __m256i counts, int first) {
         const TwoTokens even = two_tokens(origin, firsts, counts, first);
         const TwoTokens odd = two_tokens(origin, firsts, counts, first + 1);
-        const __m256i eights = eights_of_fours(even.fours, odd.fours);
-        const __m256i magnitude = _mm256_add_epi64(
-            _mm256_mul_epu32(eights, _mm256_set1_epi64x(100000000)), _mm256_srli_epi64(eights, 32));
+        const __m256i magnitude = joined_eights(eights_of_fours(even.fours, odd.fours));
         // The byte before each token's digits, at the start of its 128-bit lane, spread over a
         // 64-bit lane each, in the tokens' order.
         const __m256i signs =
@@ -388,23 +333,6 @@ struct Avx2Steps {
         _mm256_maskstore_epi32(sequence, stored, values);
     }
 
-    // The four digit values of each 32-bit lane (below 10^4), one a byte in the order they are
-    // written, as eight_digits (text/decimal.h) makes them. Each product is of a 16-bit
-    // multiplier and a value in the low half of its 32-bit lane or the low byte of its 16-bit
-    // lane, so pmaddwd and pmaddubsw make it in one step each, and x / 10 below 100 is the high
-    // half of x * 6554.
-    static PATH_STEP __m256i digits_of_fours(__m256i fours) {
-        const __m256i hundreds =
-            _mm256_srli_epi32(_mm256_madd_epi16(fours, _mm256_set1_epi32(5243)), 19);
-        const __m256i rest =
-            _mm256_sub_epi32(fours, _mm256_madd_epi16(hundreds, _mm256_set1_epi32(100)));
-        const __m256i twos = _mm256_or_si256(hundreds, _mm256_slli_epi32(rest, 16));
-        const __m256i tens = _mm256_mulhi_epu16(twos, _mm256_set1_epi16(6554));
-        const __m256i ones =
-            _mm256_sub_epi16(twos, _mm256_maddubs_epi16(tens, _mm256_set1_epi16(10)));
-        return _mm256_or_si256(tens, _mm256_slli_epi16(ones, 8));
-    }
-
     // Writes one slot of format_four, and the minus sign before it where the value is negative.
     static PATH_STEP char* write_slot(__m128i slot, unsigned zeros, bool negative, char* out) {
         // The leading zeros among the ten digits; the last digit is always written.
@@ -422,20 +350,7 @@ struct Avx2Steps {
     // the second; each slot then written without its leading zeros.
     static PATH_STEP char* format_four(const int* values, char after, char* out) {
         const __m128i loaded = load16(values);
-        const __m256i magnitude = _mm256_cvtepu32_epi64(_mm_abs_epi32(loaded));
-        // Below 2^32, x / 10^8 is (x * 1441151881) >> 57, and below 10^8, x / 10^4 is
-        // (x * 109951163) >> 40.
-        const __m256i high =
-            _mm256_srli_epi64(_mm256_mul_epu32(magnitude, _mm256_set1_epi64x(1441151881)), 57);
-        const __m256i low =
-            _mm256_sub_epi64(magnitude, _mm256_mul_epu32(high, _mm256_set1_epi64x(100000000)));
-        const __m256i leading_four =
-            _mm256_srli_epi64(_mm256_mul_epu32(low, _mm256_set1_epi64x(109951163)), 40);
-        const __m256i last_four =
-            _mm256_sub_epi64(low, _mm256_mul_epu32(leading_four, _mm256_set1_epi64x(10000)));
-        const __m256i low_digits =
-            digits_of_fours(_mm256_or_si256(leading_four, _mm256_slli_epi64(last_four, 32)));
-        const __m256i high_digits = _mm256_srli_epi64(digits_of_fours(high), 16);
+        const DecimalDigits digits = decimal_digits(_mm256_cvtepu32_epi64(_mm_abs_epi32(loaded)));
         const __m256i compact = _mm256_setr_epi8(0, 1, 8, 9, 10, 11, 12, 13, 14, 15, -128, -128,
                                                  -128, -128, -128, -128, 0, 1, 8, 9, 10, 11, 12, 13,
                                                  14, 15, -128, -128, -128, -128, -128, -128);
@@ -443,12 +358,10 @@ struct Avx2Steps {
             '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', after, 0, 0, 0, 0, 0, '0', '0', '0',
             '0', '0', '0', '0', '0', '0', '0', after, 0, 0, 0, 0, 0);
         const __m256i slots[2] = {
-            _mm256_or_si256(
-                _mm256_shuffle_epi8(_mm256_unpacklo_epi64(high_digits, low_digits), compact),
-                characters),
-            _mm256_or_si256(
-                _mm256_shuffle_epi8(_mm256_unpackhi_epi64(high_digits, low_digits), compact),
-                characters)};
+            _mm256_shuffle_epi8(_mm256_unpacklo_epi64(digits.high, digits.low), compact) |
+                characters,
+            _mm256_shuffle_epi8(_mm256_unpackhi_epi64(digits.high, digits.low), compact) |
+                characters};
         unsigned zeros[2];
         for (int pair = 0; pair < 2; ++pair) {
             zeros[pair] = static_cast<unsigned>(
@@ -461,41 +374,10 @@ struct Avx2Steps {
                           out);
     }
 
-    static PATH_STEP bool store_if_no_white_space(const char* from, char* to) {
-        const __m256i first = load(from), second = load(from + 32);
-        const __m256i white = _mm256_or_si256(white_lanes(first), white_lanes(second));
-        if (!_mm256_testz_si256(white, white)) return false;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), first);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), second);
-        return true;
+    static PATH_STEP char* format_eight(const int* values, char after, char* out) {
+        return format_four(values + 4, after, format_four(values, after, out));
     }
 };
-
-AVX2 FastPathEnd convert_integers_avx2(const char* data, std::size_t length, std::size_t at,
-                                       int* sequence, std::size_t count) {
-    // The steps read the byte before each token's first digit, which is the round's own where
-    // the round starts at white space, as every round after the first does: a token at at
-    // itself is the plain path's.
-    if (!is_white_space(data[at])) return {at, 0};
-    return convert_integers_by_stages<Avx2Steps>(data, length, at, sequence, count);
-}
-
-AVX2 FastPathEnd copy_characters_avx2(const char* data, std::size_t length, std::size_t at,
-                                      char* sequence, std::size_t count) {
-    return copy_characters_by_block<Avx2Steps>(data, length, at, sequence, count);
-}
-
-AVX2 std::size_t format_integers_avx2(const int* values, std::size_t count, char after, char* out) {
-    char* end = out;
-    std::size_t index = 0;
-    for (; count - index >= 8; index += 8) {
-        end = Avx2Steps::format_four(values + index, after, end);
-        end = Avx2Steps::format_four(values + index + 4, after, end);
-    }
-    // The last few, fewer than eight, as the portable path writes them.
-    end += format_integers_portable(values + index, count - index, after, end);
-    return static_cast<std::size_t>(end - out);
-}
 
 // Every instruction set that the paths use: AVX and AVX2 count only where the operating system
 // saves the YMM registers (XCR0), which libgcc checks with the processor's features.
@@ -509,8 +391,9 @@ bool runs_avx2() {
 
 }  // namespace PATH_SET
 
-extern const FastPaths avx2_fast_paths{"avx2", PATH_SET::convert_integers_avx2,
-                                       PATH_SET::copy_characters_avx2,
-                                       PATH_SET::format_integers_avx2, PATH_SET::runs_avx2};
+extern const FastPaths avx2_fast_paths{
+    "avx2", PATH_SET::convert_integers_by_stages<PATH_SET::Avx2Steps>,
+    PATH_SET::copy_characters_by_block<PATH_SET::Avx2Steps>,
+    PATH_SET::format_integers_by_eight<PATH_SET::Avx2Steps>, PATH_SET::runs_avx2};
 
 }  // namespace console

@@ -21,16 +21,20 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#define AVX512                                                              \
+#define PATH_TARGET                                                         \
     __attribute__((                                                         \
         target("popcnt,avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi," \
                "avx512vbmi2")))
-#define PATH_STEP AVX512 inline __attribute__((always_inline))
+#define PATH_STEP PATH_TARGET inline __attribute__((always_inline))
 #define PATH_SET avx512
+#define WIDE(operation) _mm512_##operation
 
 #include "console/fast_paths/walk.h"
+#include "console/fast_paths/x86.h"
 
 namespace console {
+
+extern const FastPaths avx2_fast_paths;
 
 // The steps and walks of this set, apart from every other set's.
 namespace PATH_SET {
@@ -81,10 +85,8 @@ struct SlotLayout {
 };
 inline constexpr SlotLayout slot_layout;
 
-struct Avx512Steps {
-    static constexpr std::size_t block_bytes = 64;
-
-    static PATH_STEP __m512i load(const char* bytes) { return _mm512_loadu_si512(bytes); }
+struct Avx512Steps : WideSteps<> {
+    static constexpr bool reads_byte_before_digits = false;
 
     static PATH_STEP __mmask64 white_lanes(__m512i bytes) {
         const __m512i controls = _mm512_sub_epi8(bytes, _mm512_set1_epi8('\t'));
@@ -152,12 +154,6 @@ struct Avx512Steps {
         return _mm512_shuffle_epi8(_mm512_sub_epi8(loaded, _mm512_set1_epi8('0')), from);
     }
 
-    // Four digits to a 32-bit lane, as in the SSE steps.
-    static PATH_STEP __m512i fours(__m512i digits) {
-        const __m512i pairs = _mm512_maddubs_epi16(digits, _mm512_set1_epi16(0x010A));
-        return _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00010064));
-    }
-
     static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,
                                                 std::size_t first, std::size_t taken,
                                                 int* sequence) {
@@ -175,14 +171,11 @@ struct Avx512Steps {
         // Eight digits to a 32-bit lane: per 128 bits the high and low eight of the token in
         // the first slot, then of the one in the second; as 64-bit lanes, one token each, in
         // order.
-        const __m512i eights = _mm512_madd_epi16(
-            _mm512_packus_epi32(fours(aligned_digits(four_loads(origin, firsts), digit_counts,
-                                                     batch_layout.token_of_slot[0])),
-                                fours(aligned_digits(four_loads(origin, firsts + 1), digit_counts,
-                                                     batch_layout.token_of_slot[1]))),
-            _mm512_set1_epi32(0x00012710));
-        const __m512i magnitude = _mm512_add_epi64(
-            _mm512_mul_epu32(eights, _mm512_set1_epi64(100000000)), _mm512_srli_epi64(eights, 32));
+        const __m512i magnitude = joined_eights(eights_of_fours(
+            fours_of_digits(aligned_digits(four_loads(origin, firsts), digit_counts,
+                                           batch_layout.token_of_slot[0])),
+            fours_of_digits(aligned_digits(four_loads(origin, firsts + 1), digit_counts,
+                                           batch_layout.token_of_slot[1]))));
         // Held to INT_MAX, or to 2^31 for a negative number, and negated where negative.
         const auto minus = static_cast<__mmask8>(_mm_movepi8_mask(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(list.negatives + first))));
@@ -196,21 +189,6 @@ struct Avx512Steps {
         return converted;
     }
 
-    // The four digit values of each 32-bit lane (below 10^4), one a byte in the order they are
-    // written, as eight_digits (text/decimal.h) makes them.
-    static PATH_STEP __m512i digits_of_fours(__m512i fours) {
-        const __m512i hundreds =
-            _mm512_srli_epi32(_mm512_mullo_epi32(fours, _mm512_set1_epi32(5243)), 19);
-        const __m512i rest =
-            _mm512_sub_epi32(fours, _mm512_mullo_epi32(hundreds, _mm512_set1_epi32(100)));
-        const __m512i twos = _mm512_or_si512(hundreds, _mm512_slli_epi32(rest, 16));
-        const __m512i tens =
-            _mm512_srli_epi16(_mm512_mullo_epi16(twos, _mm512_set1_epi16(103)), 10);
-        const __m512i ones =
-            _mm512_sub_epi16(twos, _mm512_mullo_epi16(tens, _mm512_set1_epi16(10)));
-        return _mm512_or_si512(tens, _mm512_slli_epi16(ones, 8));
-    }
-
     // Eight values, each in a 16-byte slot of one of two vectors as [sign, the two digits of
     // its high part, the eight of its low part, after], and the bytes of the slots to keep:
     // the sign of a negative value, the digits from the first that is not a leading zero on
@@ -218,25 +196,13 @@ struct Avx512Steps {
     static PATH_STEP char* format_eight(const int* values, char after, char* out) {
         const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values));
         const __mmask8 negative = _mm256_cmplt_epi32_mask(loaded, _mm256_setzero_si256());
-        const __m512i magnitude = _mm512_cvtepu32_epi64(_mm256_abs_epi32(loaded));
-        // Below 2^32, x / 10^8 is (x * 1441151881) >> 57, and below 10^8, x / 10^4 is
-        // (x * 109951163) >> 40.
-        const __m512i high =
-            _mm512_srli_epi64(_mm512_mul_epu32(magnitude, _mm512_set1_epi64(1441151881)), 57);
-        const __m512i low =
-            _mm512_sub_epi64(magnitude, _mm512_mul_epu32(high, _mm512_set1_epi64(100000000)));
-        const __m512i leading_four =
-            _mm512_srli_epi64(_mm512_mul_epu32(low, _mm512_set1_epi64(109951163)), 40);
-        const __m512i last_four =
-            _mm512_sub_epi64(low, _mm512_mul_epu32(leading_four, _mm512_set1_epi64(10000)));
-        const __m512i low_digits = _mm512_add_epi8(
-            digits_of_fours(_mm512_or_si512(leading_four, _mm512_slli_epi64(last_four, 32))),
-            _mm512_set1_epi8('0'));
+        const DecimalDigits digits =
+            decimal_digits(_mm512_cvtepu32_epi64(_mm256_abs_epi32(loaded)));
+        const __m512i low_digits = _mm512_add_epi8(digits.low, _mm512_set1_epi8('0'));
         // Per value: its high part's two digits, its sign (or 0) and after.
         const __m512i marks = _mm512_or_si512(
             _mm512_or_si512(
-                _mm512_add_epi64(_mm512_srli_epi64(digits_of_fours(high), 16),
-                                 _mm512_set1_epi64(0x3030)),
+                _mm512_add_epi64(digits.high, _mm512_set1_epi64(0x3030)),
                 _mm512_maskz_mov_epi64(negative, _mm512_set1_epi64(std::int64_t{'-'} << 16))),
             _mm512_set1_epi64(std::int64_t{static_cast<unsigned char>(after)} << 24));
         constexpr std::uint64_t used = 0x0FFF0FFF0FFF0FFF, signs = 0x0001000100010001,
@@ -266,33 +232,11 @@ struct Avx512Steps {
     }
 };
 
-AVX512 FastPathEnd convert_integers_avx512(const char* data, std::size_t length, std::size_t at,
-                                           int* sequence, std::size_t count) {
-    return convert_integers_by_stages<Avx512Steps>(data, length, at, sequence, count);
-}
-
-AVX512 FastPathEnd copy_characters_avx512(const char* data, std::size_t length, std::size_t at,
-                                          char* sequence, std::size_t count) {
-    return copy_characters_by_block<Avx512Steps>(data, length, at, sequence, count);
-}
-
-AVX512 std::size_t format_integers_avx512(const int* values, std::size_t count, char after,
-                                          char* out) {
-    char* end = out;
-    std::size_t index = 0;
-    for (; count - index >= 8; index += 8)
-        end = Avx512Steps::format_eight(values + index, after, end);
-    // The last few, fewer than eight, as the portable path writes them.
-    end += format_integers_portable(values + index, count - index, after, end);
-    return static_cast<std::size_t>(end - out);
-}
-
 // Every instruction set that the paths use: AVX-512 counts only where the operating system
 // saves the ZMM and mask registers (XCR0), which libgcc checks with the processor's features.
+// The AVX2 set's come first.
 bool runs_avx512() {
-    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx") &&
-           __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("avx512f") &&
+    return avx2_fast_paths.runs_here() && __builtin_cpu_supports("avx512f") &&
            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
 }
@@ -301,8 +245,9 @@ bool runs_avx512() {
 
 }  // namespace PATH_SET
 
-extern const FastPaths avx512_fast_paths{"avx512", PATH_SET::convert_integers_avx512,
-                                         PATH_SET::copy_characters_avx512,
-                                         PATH_SET::format_integers_avx512, PATH_SET::runs_avx512};
+extern const FastPaths avx512_fast_paths{
+    "avx512", PATH_SET::convert_integers_by_stages<PATH_SET::Avx512Steps>,
+    PATH_SET::copy_characters_by_block<PATH_SET::Avx512Steps>,
+    PATH_SET::format_integers_by_eight<PATH_SET::Avx512Steps>, PATH_SET::runs_avx512};
 
 }  // namespace console

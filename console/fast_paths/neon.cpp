@@ -14,6 +14,7 @@
 // The steps read lanes of one width as lanes of another in the order of little-endian arm64.
 static_assert(std::endian::native == std::endian::little);
 
+#define PATH_TARGET
 #define PATH_STEP inline __attribute__((always_inline))
 #define PATH_SET neon
 
@@ -92,24 +93,15 @@ struct NeonSteps {
     }
 };
 
-FastPathEnd convert_integers_neon(const char* data, std::size_t length, std::size_t at,
-                                  int* sequence, std::size_t count) {
-    return convert_integers_by_window<NeonSteps>(data, length, at, sequence, count);
-}
-
-FastPathEnd copy_characters_neon(const char* data, std::size_t length, std::size_t at,
-                                 char* sequence, std::size_t count) {
-    return copy_characters_by_block<NeonSteps>(data, length, at, sequence, count);
-}
-
 bool runs_everywhere() { return true; }
 
 }  // namespace
 
 }  // namespace PATH_SET
 
-extern const FastPaths neon_fast_paths{"neon", PATH_SET::convert_integers_neon,
-                                       PATH_SET::copy_characters_neon, format_integers_portable,
-                                       PATH_SET::runs_everywhere};
+extern const FastPaths neon_fast_paths{"neon",
+                                       PATH_SET::convert_integers_by_window<PATH_SET::NeonSteps>,
+                                       PATH_SET::copy_characters_by_block<PATH_SET::NeonSteps>,
+                                       format_integers_portable, PATH_SET::runs_everywhere};
 
 }  // namespace console

@@ -9,6 +9,7 @@
 #include "text/decimal.h"
 #include "text/token_rules.h"
 
+#define PATH_TARGET
 #define PATH_STEP inline
 #define PATH_SET portable
 #include "console/fast_paths/walk.h"
@@ -118,11 +119,6 @@ struct PortableSteps {
     }
 };
 
-FastPathEnd copy_characters_portable(const char* data, std::size_t length, std::size_t at,
-                                     char* sequence, std::size_t count) {
-    return copy_characters_by_block<PortableSteps>(data, length, at, sequence, count);
-}
-
 bool runs_everywhere() { return true; }
 
 }  // namespace
@@ -138,8 +134,9 @@ std::size_t format_integers_portable(const int* values, std::size_t count, char 
     return static_cast<std::size_t>(end - out);
 }
 
-extern const FastPaths portable_fast_paths{"portable", PATH_SET::convert_integers_portable,
-                                           PATH_SET::copy_characters_portable,
-                                           format_integers_portable, PATH_SET::runs_everywhere};
+extern const FastPaths portable_fast_paths{
+    "portable", PATH_SET::convert_integers_portable,
+    PATH_SET::copy_characters_by_block<PATH_SET::PortableSteps>, format_integers_portable,
+    PATH_SET::runs_everywhere};
 
 }  // namespace console

@@ -2,11 +2,13 @@
 #pragma once
 
 // The walks of the fast paths, written once over a set of steps. Each set of paths defines
-// PATH_STEP (the attributes under which its steps and these walks are compiled for it, and
-// inlined into its paths) and PATH_SET (the name of its namespace, console::PATH_SET, in which
-// this header's code is compiled once for each set: no set's object holds a definition that
-// another's may stand for at the link), includes this header, and instantiates the walks with
-// a struct of its steps. There are three walks.
+// PATH_TARGET (the attributes of the code compiled for it: its instruction sets), PATH_STEP
+// (those under which its steps and the walks' parts are inlined into its walks) and PATH_SET
+// (the name of its namespace, console::PATH_SET, in which this header's code is compiled once
+// for each set: no set's object holds a definition that another's may stand for at the link),
+// includes this header, and instantiates the walks with a struct of its steps. The walks are
+// the entries of the set's row of the table (fast_paths.h), compiled under PATH_TARGET. There
+// are three walks, and the line writer's loop.
 //
 // The character walk, copy_characters_by_block, takes two steps:
 //
@@ -30,8 +32,11 @@
 //       the number that digits (1 to 16) decimal digits from first spell; it loads 16 bytes.
 //
 // The two-stage walk, convert_integers_by_stages, lists the tokens of up to 32 blocks first
-// and converts them after, a batch of eight at a time. Its three other steps are
+// and converts them after, a batch of eight at a time. Its other steps are
 //
+//   static constexpr bool reads_byte_before_digits;
+//       whether convert_listed reads the byte before each token's first digit (the AVX2
+//       steps, for its sign);
 //   static std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
 //                                     std::uint16_t* list);
 //       stores base + i for each set bit i of mask, in order, at list, and returns how many;
@@ -50,9 +55,15 @@
 //       stopping at the first with no digit or more digits than the steps convert (sixteen,
 //       or fifteen), and returns how many it converted. It reads a batch of entries of the
 //       lists from first.
+//
+// The line writer's loop, format_integers_by_eight, takes one step:
+//
+//   static char* format_eight(const int* values, char after, char* out);
+//       writes eight values from out on as format_integers_portable does, and returns the
+//       end; it may store up to format_slack bytes past it.
 
-#if !defined(PATH_STEP) || !defined(PATH_SET)
-#error "PATH_STEP and PATH_SET must be defined by the file of the steps"
+#if !defined(PATH_TARGET) || !defined(PATH_STEP) || !defined(PATH_SET)
+#error "PATH_TARGET, PATH_STEP and PATH_SET must be defined by the file of the steps"
 #endif
 
 #include <algorithm>
@@ -146,8 +157,9 @@ PATH_STEP WindowTokens next_window(const char* data, std::size_t length, std::si
 // The integer walk of steps that convert one token at a time: the tokens of a window do not
 // wait for each other.
 template <typename Steps>
-PATH_STEP FastPathEnd convert_integers_by_window(const char* data, std::size_t length,
-                                                 std::size_t at, int* sequence, std::size_t count) {
+PATH_TARGET FastPathEnd convert_integers_by_window(const char* data, std::size_t length,
+                                                   std::size_t at, int* sequence,
+                                                   std::size_t count) {
     std::size_t stored = 0;
     while (stored < count) {
         const WindowTokens tokens = next_window<Steps>(data, length, at);
@@ -344,8 +356,15 @@ PATH_STEP std::size_t convert_round(const char* origin, TokenList& list, std::si
 }
 
 template <typename Steps>
-PATH_STEP FastPathEnd convert_integers_by_stages(const char* data, std::size_t length,
-                                                 std::size_t at, int* sequence, std::size_t count) {
+PATH_TARGET FastPathEnd convert_integers_by_stages(const char* data, std::size_t length,
+                                                   std::size_t at, int* sequence,
+                                                   std::size_t count) {
+    // Steps that read the byte before each token's first digit (reads_byte_before_digits) read
+    // the round's own where the round starts at white space, as every round after the first
+    // does: a token at at itself is the plain path's.
+    if constexpr (Steps::reads_byte_before_digits) {
+        if (!is_white_space(data[at])) return {at, 0};
+    }
     TokenList list;
     std::size_t stored = 0;
     while (stored < count) {
@@ -369,8 +388,9 @@ PATH_STEP FastPathEnd convert_integers_by_stages(const char* data, std::size_t l
 // Characters a block at a time: a block without white space is stored whole, and one with
 // some is compacted byte by byte.
 template <typename Steps>
-PATH_STEP FastPathEnd copy_characters_by_block(const char* data, std::size_t length, std::size_t at,
-                                               char* sequence, std::size_t count) {
+PATH_TARGET FastPathEnd copy_characters_by_block(const char* data, std::size_t length,
+                                                 std::size_t at, char* sequence,
+                                                 std::size_t count) {
     constexpr std::size_t block = Steps::block_bytes;
     std::size_t stored = 0;
     while (count - stored >= block && length - at >= block) {
@@ -382,6 +402,18 @@ PATH_STEP FastPathEnd copy_characters_by_block(const char* data, std::size_t len
         at += block;
     }
     return {at, stored};
+}
+
+// A line of integers eight at a time, by the steps' format_eight, and the last few, fewer than
+// eight, as the portable path writes them.
+template <typename Steps>
+PATH_TARGET std::size_t format_integers_by_eight(const int* values, std::size_t count, char after,
+                                                 char* out) {
+    char* end = out;
+    std::size_t index = 0;
+    for (; count - index >= 8; index += 8) end = Steps::format_eight(values + index, after, end);
+    end += format_integers_portable(values + index, count - index, after, end);
+    return static_cast<std::size_t>(end - out);
 }
 
 }  // namespace console::PATH_SET

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The steps that the amd64 sets share, written once over the width of their vectors: __m128i,
+// __m256i or __m512i. The file of a set defines WIDE(operation), its name for an intrinsic of
+// that width (_mm_, _mm256_ or _mm512_ before the operation), includes this header after
+// walk.h, and takes its steps from WideSteps<>. The operators | and |= of GCC's and clang's
+// vector types are the width's or. WideSteps is a template only so that a set compiles just
+// the steps that it uses: the classification by tables is the SSE4.1 and AVX2 sets' (AVX-512
+// compares into masks).
+
+#if !defined(WIDE)
+#error "WIDE must be defined by the file of the steps"
+#endif
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "console/fast_paths/walk.h"
+
+namespace console::PATH_SET {
+
+template <typename Byte = char>
+struct WideSteps {
+    using Wide = decltype(WIDE(set1_epi8)(Byte{}));
+    static constexpr std::size_t block_bytes = window, parts = window / sizeof(Wide);
+
+    static PATH_STEP Wide load(const char* bytes) {
+        Wide lanes;
+        std::memcpy(&lanes, bytes, sizeof lanes);
+        return lanes;
+    }
+
+    // The lanes of bytes that belong to a class whose bytes all differ in their low four bits:
+    // a byte is in it where it equals the entry of those bits, the class's byte with them or
+    // a byte that no byte with them is (0, or 0x80 for the entry of 0). The shuffle gives 0 for
+    // a byte from 0x80, which no class holds; it takes the table from each 128-bit lane.
+    static PATH_STEP Wide class_lanes(Wide bytes, const std::uint8_t (&class_of_low_bits)[16]) {
+        Wide table;
+        for (std::size_t lane = 0; lane < sizeof table; lane += 16) {
+            std::memcpy(reinterpret_cast<char*>(&table) + lane, class_of_low_bits, 16);
+        }
+        return WIDE(cmpeq_epi8)(WIDE(shuffle_epi8)(table, bytes), bytes);
+    }
+
+    static PATH_STEP Wide white_lanes(Wide bytes) {
+        alignas(16) static constexpr std::uint8_t white[16] = {
+            ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0};
+        return class_lanes(bytes, white);
+    }
+
+    static PATH_STEP std::uint64_t lanes_mask(Wide lanes, std::size_t part) {
+        return std::uint64_t{static_cast<std::uint32_t>(WIDE(movemask_epi8)(lanes))}
+               << (sizeof(Wide) * part);
+    }
+
+    // White space, digits and signs, each by one shuffle of a table and one compare, and the
+    // minus signs where the steps list them.
+    template <bool with_minus>
+    static PATH_STEP WindowMasks classify_by_tables(const char* from) {
+        alignas(16) static constexpr std::uint8_t digits[16] = {
+            '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 0, 0, 0, 0, 0, 0};
+        alignas(16) static constexpr std::uint8_t signs[16] = {0x80, 0, 0, 0,   0, 0,   0, 0,
+                                                               0,    0, 0, '+', 0, '-', 0, 0};
+        WindowMasks masks{};
+#pragma GCC unroll 4
+        for (std::size_t part = 0; part < parts; ++part) {
+            const Wide bytes = load(from + sizeof(Wide) * part);
+            masks.white |= lanes_mask(white_lanes(bytes), part);
+            masks.digit |= lanes_mask(class_lanes(bytes, digits), part);
+            masks.sign |= lanes_mask(class_lanes(bytes, signs), part);
+            if constexpr (with_minus) {
+                masks.minus |= lanes_mask(WIDE(cmpeq_epi8)(bytes, WIDE(set1_epi8)('-')), part);
+            }
+        }
+        return masks;
+    }
+
+    static PATH_STEP bool store_if_no_white_space(const char* from, char* to) {
+        Wide bytes[parts], white{};
+#pragma GCC unroll 4
+        for (std::size_t part = 0; part < parts; ++part) {
+            bytes[part] = load(from + sizeof(Wide) * part);
+            white |= white_lanes(bytes[part]);
+        }
+        if (WIDE(movemask_epi8)(white) != 0) return false;
+#pragma GCC unroll 4
+        for (std::size_t part = 0; part < parts; ++part) {
+            std::memcpy(to + sizeof(Wide) * part, &bytes[part], sizeof(Wide));
+        }
+        return true;
+    }
+
+    // The number that the four digit values of each 32-bit lane spell, the first the most
+    // significant.
+    static PATH_STEP Wide fours_of_digits(Wide digits) {
+        return WIDE(madd_epi16)(WIDE(maddubs_epi16)(digits, WIDE(set1_epi16)(0x010A)),
+                                WIDE(set1_epi32)(0x00010064));
+    }
+
+    // The fours of two registers, packed to 16 bits in the order of packus (each 128-bit lane
+    // of first, then that of second), and each pair of them joined as 10^4 times the first
+    // and the second, a 32-bit lane each.
+    static PATH_STEP Wide eights_of_fours(Wide first, Wide second) {
+        return WIDE(madd_epi16)(WIDE(packus_epi32)(first, second), WIDE(set1_epi32)(0x00012710));
+    }
+
+    // For each 64-bit lane, the number of sixteen digits whose first eight spell its low half
+    // and whose last eight its high half. The multiply takes the low half of each lane.
+    static PATH_STEP Wide joined_eights(Wide eights) {
+        return WIDE(add_epi64)(WIDE(mul_epu32)(eights, WIDE(set1_epi32)(100000000)),
+                               WIDE(srli_epi64)(eights, 32));
+    }
+
+    // The four digit values of each 32-bit lane (below 10^4), one a byte in the order they are
+    // written, as eight_digits (text/decimal.h) makes them. Each product is of a 16-bit
+    // multiplier and a value in the low half of its 32-bit lane or the low byte of its 16-bit
+    // lane, so pmaddwd and pmaddubsw make it in one step each, and x / 10 below 100 is the high
+    // half of x * 6554.
+    static PATH_STEP Wide digits_of_fours(Wide fours) {
+        const Wide hundreds = WIDE(srli_epi32)(WIDE(madd_epi16)(fours, WIDE(set1_epi32)(5243)), 19);
+        const Wide rest = WIDE(sub_epi32)(fours, WIDE(madd_epi16)(hundreds, WIDE(set1_epi32)(100)));
+        const Wide twos = hundreds | WIDE(slli_epi32)(rest, 16);
+        const Wide tens = WIDE(mulhi_epu16)(twos, WIDE(set1_epi16)(6554));
+        const Wide ones = WIDE(sub_epi16)(twos, WIDE(maddubs_epi16)(tens, WIDE(set1_epi16)(10)));
+        return tens | WIDE(slli_epi16)(ones, 8);
+    }
+
+    // The digit values of each 64-bit lane's value (below 2^32): its leading two, in the low
+    // two bytes of high, and the eight after them, one a byte of low. Below 2^32, x / 10^8 is
+    // (x * 1441151881) >> 57, and below 10^8, x / 10^4 is (x * 109951163) >> 40.
+    struct DecimalDigits {
+        Wide high, low;
+    };
+    static PATH_STEP DecimalDigits decimal_digits(Wide value) {
+        const Wide high =
+            WIDE(srli_epi64)(WIDE(mul_epu32)(value, WIDE(set1_epi32)(1441151881)), 57);
+        const Wide low = WIDE(sub_epi64)(value, WIDE(mul_epu32)(high, WIDE(set1_epi32)(100000000)));
+        const Wide leading_four =
+            WIDE(srli_epi64)(WIDE(mul_epu32)(low, WIDE(set1_epi32)(109951163)), 40);
+        const Wide last_four =
+            WIDE(sub_epi64)(low, WIDE(mul_epu32)(leading_four, WIDE(set1_epi32)(10000)));
+        return {WIDE(srli_epi64)(digits_of_fours(high), 16),
+                digits_of_fours(leading_four | WIDE(slli_epi64)(last_four, 32))};
+    }
+};
+
+}  // namespace console::PATH_SET
