@@ -52,8 +52,9 @@ std::int64_t common_length(const int* a, const int* b, std::int64_t size) {
     return same;
 }
 
-// Naive comparisons allowed per element of a before the search changes to Two-Way.
-constexpr std::int64_t comparisons_per_element = 2;
+// Naive comparisons allowed per element of a before the search changes to Two-Way. Ordinary
+// input takes about one, its scan for b's first element, and ends with the naive search still.
+constexpr std::int64_t comparisons_per_element = 1;
 
 // A split of b into a left part b[0 .. split] and the lexicographically greatest suffix
 // b[split + 1 ..] (split is -1 when that suffix is the whole of b), and the suffix's period.

@@ -10,7 +10,7 @@
 // The starts are tried from the lowest up, each compared from b's first element to the first
 // unequal pair. That is quick on ordinary input, but takes a_size times b_size comparisons on
 // input such as a of ones and b of ones ending in a two. Once the comparisons pass the budget
-// (a small multiple of a_size by default), the search goes on from the start it has reached
+// (as many as a_size by default), the search goes on from the start it has reached
 // with the Two-Way method, which takes linear time and no memory: the result is the same.
 int find_first(const int* a, int a_size, const int* b, int b_size);
 
