@@ -114,7 +114,7 @@ struct Avx2Steps : WideSteps<> {
             const __m128i places = _mm_cvtepu8_epi16(
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bit_places.of[bits])));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(list), _mm_add_epi16(places, offset));
-            offset = _mm_add_epi16(offset, _mm_set1_epi16(8));
+            offset = _mm_add_epi16(offset, splat<std::int16_t{8}, __m128i>());
             list += std::popcount(bits);
         }
     }
@@ -159,7 +159,7 @@ struct Avx2Steps : WideSteps<> {
     // The bytes' values as digits: less '0', with a byte below '0' (the sign or the white
     // space before a token's digits) held to zero.
     static PATH_STEP __m256i digit_values(__m256i bytes) {
-        return _mm256_subs_epu8(bytes, _mm256_set1_epi8('0'));
+        return _mm256_subs_epu8(bytes, splat<'0'>());
     }
 
     // Each 32-bit lane of values negated where minus is all ones.
@@ -201,9 +201,8 @@ struct Avx2Steps : WideSteps<> {
         const __m256i magnitude = joined_eights(eights_of_fours(even.fours, odd.fours));
         // The byte before each token's digits, at the start of its 128-bit lane, spread over a
         // 64-bit lane each, in the tokens' order.
-        const __m256i signs =
-            _mm256_unpacklo_epi8(_mm256_cmpeq_epi8(even.bytes, _mm256_set1_epi8('-')),
-                                 _mm256_cmpeq_epi8(odd.bytes, _mm256_set1_epi8('-')));
+        const __m256i signs = _mm256_unpacklo_epi8(_mm256_cmpeq_epi8(even.bytes, splat<'-'>()),
+                                                   _mm256_cmpeq_epi8(odd.bytes, splat<'-'>()));
         const __m256i minus = _mm256_shuffle_epi8(
             signs, _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0,
                                     0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1));
@@ -224,16 +223,15 @@ struct Avx2Steps : WideSteps<> {
         // The places of the bytes before the digits, from the origin: a pointer to the byte
         // before the origin may stand before the data.
         const __m256i places_before =
-            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load16(firsts)), _mm256_set1_epi32(1));
+            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load16(firsts)), splat<1>());
         const __m256i bytes =
             _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), places_before, 1);
         const __m256i shift = _mm256_sub_epi32(
-            _mm256_set1_epi32(24), _mm256_slli_epi32(_mm256_cvtepu16_epi32(digit_counts), 3));
+            splat<24>(), _mm256_slli_epi32(_mm256_cvtepu16_epi32(digit_counts), 3));
         const __m256i magnitude = fours_of_digits(_mm256_sllv_epi32(digit_values(bytes), shift));
-        const __m256i sign_byte = _mm256_set1_epi32(0xFF);
+        const __m256i sign_byte = splat<0xFF>();
         const __m256i minus = _mm256_cmpeq_epi32(
-            _mm256_and_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-')), sign_byte),
-            sign_byte);
+            _mm256_and_si256(_mm256_cmpeq_epi8(bytes, splat<'-'>()), sign_byte), sign_byte);
         return negated_where(magnitude, minus);
     }
 
@@ -260,10 +258,10 @@ struct Avx2Steps : WideSteps<> {
                                             __m128i digit_counts) {
         const __m256i bytes = eight_bytes_of_four(origin, firsts);
         const __m256i shift = _mm256_sub_epi64(
-            _mm256_set1_epi64x(56), _mm256_slli_epi64(_mm256_cvtepu16_epi64(digit_counts), 3));
-        return {fours_of_digits(_mm256_sllv_epi64(digit_values(bytes), shift)),
-                _mm256_and_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-')),
-                                 _mm256_set1_epi64x(0xFF))};
+            splat<std::int64_t{56}>(), _mm256_slli_epi64(_mm256_cvtepu16_epi64(digit_counts), 3));
+        return {
+            fours_of_digits(_mm256_sllv_epi64(digit_values(bytes), shift)),
+            _mm256_and_si256(_mm256_cmpeq_epi8(bytes, splat<'-'>()), splat<std::int64_t{0xFF}>())};
     }
 
     // The values of a batch whose tokens have at most seven digits each, eight ints in order.
@@ -276,7 +274,7 @@ struct Avx2Steps : WideSteps<> {
         // order 0, 1, 4, 5, 2, 3, 6, 7, a 32-bit lane each, and the last step restores theirs.
         const __m256i magnitude = eights_of_fours(low.fours, high.fours);
         const __m256i negative =
-            _mm256_cmpeq_epi32(_mm256_packus_epi32(low.minus, high.minus), _mm256_set1_epi32(0xFF));
+            _mm256_cmpeq_epi32(_mm256_packus_epi32(low.minus, high.minus), splat<0xFF>());
         return _mm256_permute4x64_epi64(negated_where(magnitude, negative), 0xD8);
     }
 
@@ -286,22 +284,20 @@ struct Avx2Steps : WideSteps<> {
         const std::uint16_t* const firsts = list.firsts + first;
         const __m128i digit_counts = _mm_sub_epi16(load16(list.ends + first), load16(firsts));
         // A token with no digit (a lone sign) or more than fifteen is the plain path's.
-        const __m128i below = _mm_sub_epi16(digit_counts, _mm_set1_epi16(1));
+        const __m128i below = _mm_sub_epi16(digit_counts, splat<std::int16_t{1}, __m128i>());
         const __m128i convertible =
-            _mm_cmpeq_epi16(_mm_min_epu16(below, _mm_set1_epi16(14)), below);
+            _mm_cmpeq_epi16(_mm_min_epu16(below, splat<std::int16_t{14}, __m128i>()), below);
         const auto convertible_bits =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(convertible, convertible)));
         const unsigned unconvertible = ~convertible_bits & ((1u << taken) - 1);
         const std::size_t converted =
             unconvertible != 0 ? static_cast<std::size_t>(std::countr_zero(unconvertible)) : taken;
         // Numbers of up to seven digits take two registers, and those of up to three, the usual
-        // sort of a dense block, one.
-        const auto longest_above = [digit_counts](short digits) {
-            return _mm_movemask_epi8(_mm_cmpgt_epi16(digit_counts, _mm_set1_epi16(digits))) != 0;
-        };
-        if (longest_above(7)) {
+        // sort of a dense block, one. A count above seven has a bit set above its lowest three,
+        // and one above three a bit above its lowest two.
+        if (!_mm_testz_si128(digit_counts, splat<std::int16_t{~7}, __m128i>())) {
             store_batch(long_values(origin, firsts, digit_counts), converted, sequence);
-        } else if (longest_above(3)) {
+        } else if (!_mm_testz_si128(digit_counts, splat<std::int16_t{~3}, __m128i>())) {
             store_batch(medium_values(origin, firsts, digit_counts), converted, sequence);
         } else {
             store_batch(short_values(origin, firsts, digit_counts), converted, sequence);
@@ -365,7 +361,7 @@ struct Avx2Steps : WideSteps<> {
         unsigned zeros[2];
         for (int pair = 0; pair < 2; ++pair) {
             zeros[pair] = static_cast<unsigned>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(slots[pair], _mm256_set1_epi8('0'))));
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(slots[pair], splat<'0'>())));
         }
         out = write_slot(_mm256_castsi256_si128(slots[0]), zeros[0] & 0xFFFF, values[0] < 0, out);
         out = write_slot(_mm256_castsi256_si128(slots[1]), zeros[1] & 0xFFFF, values[1] < 0, out);

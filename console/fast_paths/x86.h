@@ -26,6 +26,29 @@ struct WideSteps {
     using Wide = decltype(WIDE(set1_epi8)(Byte{}));
     static constexpr std::size_t block_bytes = window, parts = window / sizeof(Wide);
 
+    // A vector (Wide, unless another is named) of value in every lane of value's type. GCC
+    // builds a broadcast constant from an integer register, in three instructions, and builds
+    // it again inside a loop wherever the registers run short; with the table's address hidden
+    // from it, it reads the table instead, by the instruction that takes the constant. Clang
+    // keeps such constants in registers or reads them from memory itself, and sees the table.
+    template <auto value, typename Vector = Wide>
+    static PATH_STEP Vector splat() {
+        struct Lanes {
+            decltype(value) lanes[sizeof(Vector) / sizeof(value)];
+            constexpr Lanes() : lanes{} {
+                for (auto& lane : lanes) lane = value;
+            }
+        };
+        alignas(sizeof(Vector)) static constexpr Lanes table;
+        const Lanes* hidden = &table;
+#ifndef __clang__
+        asm("" : "+r"(hidden));
+#endif
+        Vector lanes;
+        std::memcpy(&lanes, hidden, sizeof lanes);
+        return lanes;
+    }
+
     static PATH_STEP Wide load(const char* bytes) {
         Wide lanes;
         std::memcpy(&lanes, bytes, sizeof lanes);
@@ -109,7 +132,7 @@ struct WideSteps {
     // For each 64-bit lane, the number of sixteen digits whose first eight spell its low half
     // and whose last eight its high half. The multiply takes the low half of each lane.
     static PATH_STEP Wide joined_eights(Wide eights) {
-        return WIDE(add_epi64)(WIDE(mul_epu32)(eights, WIDE(set1_epi32)(100000000)),
+        return WIDE(add_epi64)(WIDE(mul_epu32)(eights, splat<100000000>()),
                                WIDE(srli_epi64)(eights, 32));
     }
 
