@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The steps of the AVX2 paths for amd64 (Intel from Haswell, 2013, AMD from Excavator, 2015,
 // and every Zen), 32 bytes at a time, for the two-stage walk. A block of 64 bytes is classified
-// in two loads. The listing follows how dense the tokens are: the places of a sparse mask's set
-// bits (full-range integers give about six a block) are listed with tzcnt and blsr, eight
-// entries a step, and a dense one's (short numbers) a byte at a time through a table of the
+// in two loads. A round's first digits and ends are listed in one pass, as one mask a block,
+// and the listing follows how dense the mask is: the places of a sparse mask's set bits are
+// listed with tzcnt and blsr, eight entries a step, and a dense one's (full-range integers
+// give about twelve a block, short numbers more) a byte at a time through a table of the
 // places of each byte's set bits. Eight listed tokens are then converted together, two to a
 // 256-bit register, each from the byte before its first digit: that byte is its sign, so no
 // sign is listed, and a token of sixteen digits, which the 16 bytes cannot hold with it, is
@@ -85,10 +86,9 @@ struct TokenPairs {
 inline constexpr TokenPairs token_pairs;
 
 // A mask of more set bits than this is listed a byte at a time (list_dense), whose bytes do not
-// wait for each other as a chain of tzcnt and blsr does: on a Zen 3 processor that is some 9%
-// faster for ordercost's five-digit numbers (about eleven a block) than two steps of the
-// chain, and some 2% slower for full-range numbers (about six, a few blocks with more); on a
-// Zen 5 it is faster for one-digit numbers (32 a block).
+// wait for each other as a chain of tzcnt and blsr does. For full-range integers, whose first
+// digits and ends are about twelve a block, a run takes some 3% fewer instructions with 8 here
+// than with 12 or 16.
 constexpr int dense_from = 8;
 
 struct Avx2Steps : WideSteps<> {
@@ -142,11 +142,32 @@ struct Avx2Steps : WideSteps<> {
         return static_cast<std::size_t>(listed);
     }
 
-    // The signs are read with the digits (bytes_before), so only the positions are listed.
-    static PATH_STEP std::size_t list_first_digits(std::uint64_t mask, std::uint64_t,
-                                                   std::uint16_t base, std::uint16_t* firsts,
-                                                   std::uint8_t*) {
-        return list_positions(mask, base, firsts);
+    // A round's first digits and ends in one listing: no first digit shares a byte with an end,
+    // so each block's two masks are listed as one, and the round's bounds follow each other in
+    // order, each token's first digit and then its end; they are then parted into the two
+    // lists eight tokens at a time. The signs are read with the digits (bytes_before), so only
+    // the positions are listed.
+    static PATH_STEP std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
+        alignas(32) std::uint16_t bounds[listed_blocks * window];
+        std::size_t listed = 0;
+        for (std::size_t block = 0; block < masks.blocks; ++block) {
+            listed += list_positions(masks.first_digits[block] | masks.ends[block],
+                                     static_cast<std::uint16_t>(block * window), bounds + listed);
+        }
+        // Per 128-bit lane, the first digits' words and then the ends'.
+        const __m256i parting =
+            _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15, 0, 1, 4, 5, 8, 9,
+                             12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+        for (std::size_t bound = 0; bound < listed; bound += 16) {
+            const __m256i parted = _mm256_permute4x64_epi64(
+                _mm256_shuffle_epi8(load(reinterpret_cast<const char*>(bounds + bound)), parting),
+                0xD8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(list.firsts + bound / 2),
+                             _mm256_castsi256_si128(parted));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(list.ends + bound / 2),
+                             _mm256_extracti128_si256(parted, 1));
+        }
+        return listed / 2;
     }
 
     // The 16 bytes of a listed token from the byte before its first digit (its sign or white

@@ -109,29 +109,30 @@ struct Avx512Steps : WideSteps<> {
                                 0x0F0E0D0C0B0A0908, 0x0706050403020100);
     }
 
+    // The places of mask's set bits (at most 32), from base, at list.
     static PATH_STEP std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
                                                 std::uint16_t* list) {
         const __m512i lanes = _mm512_maskz_compress_epi8(mask, lane_numbers());
         const __m512i offset = _mm512_set1_epi16(static_cast<short>(base));
         _mm512_storeu_si512(
             list, _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(lanes)), offset));
-        const auto listed = static_cast<std::size_t>(std::popcount(mask));
-        // Only a block of one-digit numbers after a lone sign that ends the block before lists
-        // 33: the sign stops the conversion before them, but a batch still reads them.
-        if (listed > 32) {
-            _mm512_storeu_si512(
-                list + 32, _mm512_add_epi16(
-                               _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(lanes, 1)), offset));
-        }
-        return listed;
+        return static_cast<std::size_t>(std::popcount(mask));
     }
 
-    static PATH_STEP std::size_t list_first_digits(std::uint64_t mask, std::uint64_t negative,
-                                                   std::uint16_t base, std::uint16_t* firsts,
-                                                   std::uint8_t* negatives) {
-        _mm512_storeu_si512(negatives,
-                            _mm512_maskz_compress_epi8(mask, _mm512_movm_epi8(negative)));
-        return list_positions(mask, base, firsts);
+    // Each block's first digits, with a byte for each that tells whether it is negative, and
+    // then its ends.
+    static PATH_STEP std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
+        std::size_t begun = 0, ended = 0;
+        for (std::size_t block = 0; block < masks.blocks; ++block) {
+            const auto base = static_cast<std::uint16_t>(block * window);
+            const std::uint64_t first_digits = masks.first_digits[block];
+            _mm512_storeu_si512(
+                list.negatives + begun,
+                _mm512_maskz_compress_epi8(first_digits, _mm512_movm_epi8(masks.negative[block])));
+            begun += list_positions(first_digits, base, list.firsts + begun);
+            ended += list_positions(masks.ends[block], base, list.ends + ended);
+        }
+        return ended;
     }
 
     // The 16 bytes from each of four tokens' first digits, one token a slot.

@@ -37,18 +37,13 @@
 //   static constexpr bool reads_byte_before_digits;
 //       whether convert_listed reads the byte before each token's first digit (the AVX2
 //       steps, for its sign);
-//   static std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
-//                                     std::uint16_t* list);
-//       stores base + i for each set bit i of mask, in order, at list, and returns how many;
-//       it may store up to 64 entries for a mask of up to 33 set bits, the most that a
-//       block's masks have;
-//   static std::size_t list_first_digits(std::uint64_t mask, std::uint64_t negative,
-//                                        std::uint16_t base, std::uint16_t* firsts,
-//                                        std::uint8_t* negatives);
-//       lists the positions of mask's set bits at firsts as list_positions does, and for each
-//       a byte at negatives: all ones if bit i of negative is set, else zero; it may store as
-//       many of each as list_positions may. Steps whose convert_listed reads each token's sign
-//       from the data itself (the AVX2 ones) list no negatives;
+//   static std::size_t list_tokens(const RoundMasks& masks, TokenList& list);
+//       lists the tokens of the round's blocks from their masks (RoundMasks, below), in order:
+//       the place of each first digit at list.firsts and of each end at list.ends, counted
+//       from the round's origin, and, for steps whose convert_listed does not read each
+//       token's sign from the data itself (the AVX2 ones do), a byte at list.negatives for
+//       each first digit: all ones where the number is negative, else zero. It returns how
+//       many ends it listed, and may store up to step_stores entries past the last of each;
 //   static std::size_t convert_listed(const char* origin, const TokenList& list,
 //                                     std::size_t first, std::size_t taken, int* sequence);
 //       converts the listed tokens first to first + taken (at most a batch of eight) in order,
@@ -193,11 +188,12 @@ inline constexpr std::size_t listed_blocks = 32, batch = 8;
 // counted from where the round began, and, for steps that list it, whether it is negative (all
 // ones, else zero).
 struct TokenList {
-    // A block lists at most 33 tokens: one at every other byte, and one more at its first byte
-    // after a sign that ends the block before. A listing step may store 64 entries from the
-    // end of the list, so the round's last block may reach (listed_blocks - 1) * 33 + 64; the
-    // batch entries that convert_round sets past the round's last token stay below that.
-    static constexpr std::size_t most_per_block = window / 2 + 1, step_stores = 64;
+    // A block lists at most 32 tokens, one at every other byte: a lone sign, whose first digit
+    // would be the white space after it, stops the round (find_round_masks). A listing step
+    // may store 64 entries from the end of the list, so the round's last block may reach
+    // (listed_blocks - 1) * 32 + 64; the batch entries that convert_round sets past the
+    // round's last token stay below that.
+    static constexpr std::size_t most_per_block = window / 2, step_stores = 64;
     static constexpr std::size_t capacity = (listed_blocks - 1) * most_per_block + step_stores;
     static_assert(listed_blocks * most_per_block + batch <= capacity);
     std::uint16_t firsts[capacity], ends[capacity];
@@ -242,10 +238,10 @@ PATH_STEP std::size_t listed_token_start(const char* origin, std::size_t first) 
     return first - (first > 0 && (origin[first - 1] == '-' || origin[first - 1] == '+'));
 }
 
-// A round's listing: how many first digits (begun) and token ends (ended) it listed, and,
-// where it met a token for the plain path, where that token starts, from the round's origin.
+// A round's listing: how many token ends it listed, and, where it met a token for the plain
+// path, where that token starts, from the round's origin.
 struct RoundListing {
-    std::size_t begun = 0, ended = 0;
+    std::size_t ended = 0;
     bool stopped = false;
     std::size_t stop = 0;
 };
@@ -270,8 +266,9 @@ PATH_STEP std::size_t last_token_start(const char* origin, const RoundMasks& mas
 }
 
 // For a block that holds a stray byte (set in stray: neither white space, nor a digit, nor a
-// sign that starts a token), drops from its masks the token that holds the first one and those
-// after it, and returns where that token starts, from the round's origin.
+// sign that starts a token; or the white space after a lone sign), drops from its masks the token
+// that holds the first one and those after it, and returns where that token starts, from the
+// round's origin.
 PATH_STEP std::size_t stop_at_stray_byte(BlockTokens& tokens, std::uint64_t stray,
                                          std::size_t block, const BlockCarry& before,
                                          const char* origin, const RoundMasks& masks) {
@@ -301,7 +298,10 @@ PATH_STEP void find_round_masks(const char* origin, std::size_t room, std::size_
         if (room - block * window < window + digit_load || ended >= wanted) return;
         const WindowMasks classes = Steps::classify_window(origin + block * window);
         BlockTokens tokens = find_block_tokens(classes, before);
-        const std::uint64_t stray = ~(classes.white | classes.digit | tokens.signs);
+        // A lone sign's first digit and its end are the white space after it: it is the plain
+        // path's, and no first digit shares a byte with an end.
+        const std::uint64_t stray =
+            ~(classes.white | classes.digit | tokens.signs) | (tokens.first_digits & tokens.ends);
         if (stray != 0) {
             listing.stop = stop_at_stray_byte(tokens, stray, block, before, origin, masks);
             listing.stopped = true;
@@ -325,13 +325,7 @@ PATH_STEP RoundListing list_round(const char* origin, std::size_t room, std::siz
     RoundMasks masks;
     RoundListing listing;
     find_round_masks<Steps>(origin, room, wanted, masks, listing);
-    for (std::size_t block = 0; block < masks.blocks; ++block) {
-        const auto base = static_cast<std::uint16_t>(block * window);
-        listing.begun +=
-            Steps::list_first_digits(masks.first_digits[block], masks.negative[block], base,
-                                     list.firsts + listing.begun, list.negatives + listing.begun);
-        listing.ended += Steps::list_positions(masks.ends[block], base, list.ends + listing.ended);
-    }
+    listing.ended = Steps::list_tokens(masks, list);
     return listing;
 }
 
