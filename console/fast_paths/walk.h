@@ -43,7 +43,8 @@
 //       from the round's origin, and, for steps whose convert_listed does not read each
 //       token's sign from the data itself (the AVX2 ones do), a byte at list.negatives for
 //       each first digit: all ones where the number is negative, else zero. It returns how
-//       many ends it listed, and may store up to step_stores entries past the last of each;
+//       many ends it listed, and may store up to TokenList::step_stores entries past the last
+//       of each;
 //   static std::size_t convert_listed(const char* origin, const TokenList& list,
 //                                     std::size_t first, std::size_t taken, int* sequence);
 //       converts the listed tokens first to first + taken (at most a batch of eight) in order,
