@@ -304,7 +304,8 @@ struct Avx2Steps : WideSteps<> {
                                                 int* sequence) {
         const std::uint16_t* const firsts = list.firsts + first;
         const __m128i digit_counts = _mm_sub_epi16(load16(list.ends + first), load16(firsts));
-        // A token with no digit (a lone sign) or more than fifteen is the plain path's.
+        // A token with no digit or more than fifteen is the plain path's (a lone sign stops the
+        // round before it is listed).
         const __m128i below = _mm_sub_epi16(digit_counts, splat<std::int16_t{1}, __m128i>());
         const __m128i convertible =
             _mm_cmpeq_epi16(_mm_min_epu16(below, splat<std::int16_t{14}, __m128i>()), below);

@@ -162,7 +162,8 @@ struct Avx512Steps : WideSteps<> {
         const __m128i digit_count_words =
             _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(list.ends + first)),
                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(firsts)));
-        // A token with no digit (a lone sign) or more than sixteen is the plain path's.
+        // A token with no digit or more than sixteen is the plain path's (a lone sign stops the
+        // round before it is listed).
         const auto wanted = static_cast<__mmask8>((1u << taken) - 1);
         const __mmask8 unconvertible = _mm_mask_cmpgt_epu16_mask(
             wanted, _mm_sub_epi16(digit_count_words, _mm_set1_epi16(1)), _mm_set1_epi16(15));
