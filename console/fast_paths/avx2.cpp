@@ -148,6 +148,8 @@ struct Avx2Steps : WideSteps<> {
     // lists eight tokens at a time. The signs are read with the digits (bytes_before), so only
     // the positions are listed.
     static PATH_STEP std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
+        // A block has at most a bound a byte, and its listing stores at most a window of
+        // entries from its first; the parting reads sixteen at a time, all within the array.
         alignas(32) std::uint16_t bounds[listed_blocks * window];
         std::size_t listed = 0;
         for (std::size_t block = 0; block < masks.blocks; ++block) {
