@@ -56,20 +56,6 @@ struct BitPlaces {
 };
 inline constexpr BitPlaces bit_places;
 
-// For each count of leading zeros (0 to 9), the byte shuffle that drops them from a slot.
-struct LeadingZeroDrop {
-    alignas(16) std::uint8_t lanes[10][16];
-    constexpr LeadingZeroDrop() : lanes{} {
-        for (int zeros = 0; zeros < 10; ++zeros) {
-            for (int lane = 0; lane < 16; ++lane) {
-                lanes[zeros][lane] =
-                    static_cast<std::uint8_t>(lane + zeros < 16 ? lane + zeros : 0x80);
-            }
-        }
-    }
-};
-inline constexpr LeadingZeroDrop leading_zero_drop;
-
 // For each token low of a batch that shares a register with low + 2 in four_values (0, 1, 4
 // and 5), the byte shuffle that fills the first 128-bit lane with byte low and the second
 // with byte low + 2.
@@ -360,8 +346,7 @@ struct Avx2Steps : WideSteps<> {
         *out = '-';
         out += negative;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                         _mm_shuffle_epi8(slot, _mm_load_si128(reinterpret_cast<const __m128i*>(
-                                                    leading_zero_drop.lanes[leading]))));
+                         _mm_shuffle_epi8(slot, load16(byte_shifts.dropping(leading))));
         return out + 11 - leading;
     }
 

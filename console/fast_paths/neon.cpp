@@ -70,7 +70,7 @@ struct NeonSteps {
     static PATH_STEP std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
         const uint8x16_t values =
             vsubq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(first)), vdupq_n_u8('0'));
-        const uint8x16_t aligned = vqtbl1q_u8(values, vld1q_u8(digit_alignment[digits]));
+        const uint8x16_t aligned = vqtbl1q_u8(values, vld1q_u8(byte_shifts.to_end(digits)));
         const uint16x8_t pairs =
             vshrq_n_u16(vmulq_n_u16(vreinterpretq_u16_u8(aligned), 1 + 10 * 256), 8);
         const uint32x4_t fours =
@@ -93,8 +93,6 @@ struct NeonSteps {
     }
 };
 
-bool runs_everywhere() { return true; }
-
 }  // namespace
 
 }  // namespace PATH_SET
@@ -102,6 +100,6 @@ bool runs_everywhere() { return true; }
 extern const FastPaths neon_fast_paths{"neon",
                                        PATH_SET::convert_integers_by_window<PATH_SET::NeonSteps>,
                                        PATH_SET::copy_characters_by_block<PATH_SET::NeonSteps>,
-                                       format_integers_portable, PATH_SET::runs_everywhere};
+                                       format_integers_portable, runs_everywhere};
 
 }  // namespace console

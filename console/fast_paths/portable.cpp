@@ -119,8 +119,6 @@ struct PortableSteps {
     }
 };
 
-bool runs_everywhere() { return true; }
-
 }  // namespace
 
 }  // namespace PATH_SET
@@ -137,6 +135,6 @@ std::size_t format_integers_portable(const int* values, std::size_t count, char 
 extern const FastPaths portable_fast_paths{
     "portable", PATH_SET::convert_integers_portable,
     PATH_SET::copy_characters_by_block<PATH_SET::PortableSteps>, format_integers_portable,
-    PATH_SET::runs_everywhere};
+    runs_everywhere};
 
 }  // namespace console

@@ -72,22 +72,22 @@
 
 namespace console::PATH_SET {
 
-// For each count of digits from 1 to 16, at lanes[digits - 1], the byte shuffle (x86's pshufb,
-// NEON's tbl) that moves that many digits to the end of 16 bytes and puts zeros before them:
-// both give a zero for the index 0x80.
-struct DigitAlignment {
-    alignas(16) std::uint8_t lanes[16][16];
-    constexpr DigitAlignment() : lanes{} {
-        for (int digits = 1; digits <= 16; ++digits) {
-            for (int lane = 0; lane < 16; ++lane) {
-                const int from = lane - (16 - digits);
-                lanes[digits - 1][lane] = static_cast<std::uint8_t>(from < 0 ? 0x80 : from);
-            }
+// Byte shuffles (x86's pshufb, NEON's tbl) that shift 16 bytes by whole bytes and bring in
+// zeros, both of which give a zero for the index 0x80: each is the table's 16 bytes from a place
+// of its own, all within one cache line.
+struct ByteShifts {
+    alignas(64) std::uint8_t lanes[48];
+    constexpr ByteShifts() : lanes{} {
+        for (int lane = 0; lane < 48; ++lane) {
+            lanes[lane] = static_cast<std::uint8_t>(lane >= 16 && lane < 32 ? lane - 16 : 0x80);
         }
     }
-    const std::uint8_t* operator[](std::size_t digits) const { return lanes[digits - 1]; }
+    // Moves the first digits (1 to 16) bytes to the end, behind zeros.
+    const std::uint8_t* to_end(std::size_t digits) const { return lanes + digits; }
+    // Drops the first count (0 to 16) bytes, and zeros follow the rest.
+    const std::uint8_t* dropping(std::size_t count) const { return lanes + 16 + count; }
 };
-inline constexpr DigitAlignment digit_alignment;
+inline constexpr ByteShifts byte_shifts;
 
 struct WindowMasks {
     std::uint64_t white, digit, sign, minus;
@@ -103,37 +103,52 @@ inline std::uint64_t seventeenth_digits(std::uint64_t digit) {
     return run & (digit << 16);
 }
 
-// The tokens of a window, found from its masks.
+// What a block takes from the last byte of the block before: whether it is white space (as
+// before a round's first byte), a sign that starts a token, a minus sign that does.
+struct BlockCarry {
+    std::uint64_t white = 1, sign = 0, minus = 0;
+};
+
+// The tokens of a block, as masks: where each starts, those starts that are signs and minus
+// signs, each token's first digit (the byte after its sign, which is the block's first byte
+// after a sign that ends the block before), the white space just after each token that ends
+// in the block, and the first digits of the negative ones.
+struct BlockTokens {
+    std::uint64_t starts, signs, minus_signs, first_digits, ends, negative;
+};
+
+PATH_STEP BlockTokens find_block_tokens(const WindowMasks& masks, const BlockCarry& before) {
+    const std::uint64_t preceded_by_white = (masks.white << 1) | before.white;
+    const std::uint64_t starts = ~masks.white & preceded_by_white;
+    const std::uint64_t signs = masks.sign & starts, minus_signs = masks.minus & starts;
+    return {.starts = starts,
+            .signs = signs,
+            .minus_signs = minus_signs,
+            .first_digits = (starts & ~signs) | (signs << 1) | before.sign,
+            .ends = masks.white & ~preceded_by_white,
+            .negative = (minus_signs << 1) | before.minus};
+}
+
+// The tokens of a window, those of a block with white space before it, and the first byte whose
+// token, and every later one, are the plain path's (64: none): a byte that is neither white
+// space, nor a digit, nor a sign that starts a token; a sign without a digit after it; and a
+// seventeenth digit. A token that runs past the window is left for the next window.
 struct WindowTokens {
-    // The white space just after each token that ends in the window; one that runs past the
-    // window is left for the next window.
-    std::uint64_t ends;
-    // The first digit of each token (the byte after a sign), those after a sign, and those of
-    // the negative numbers.
-    std::uint64_t first_digits, after_signs, negative;
-    // The first byte whose token, and every later one, are the plain path's (64: none).
+    BlockTokens block;
     std::size_t first_stop;
 };
 
 PATH_STEP WindowTokens find_tokens(const WindowMasks& masks) {
-    // A token starts where white space or the window's start is behind it, and ends at the
-    // white space after it.
-    const std::uint64_t starts = ~masks.white & ((masks.white << 1) | 1);
-    const std::uint64_t signs = masks.sign & starts;
-    // The plain path's: a byte that is neither white space, nor a digit, nor a sign that starts
-    // a token; a sign without a digit after it; and a seventeenth digit.
-    const std::uint64_t stops = ~(masks.white | masks.digit | signs) |
-                                (signs & ~(masks.digit >> 1)) | seventeenth_digits(masks.digit);
-    return {.ends = masks.white & (~masks.white << 1),
-            .first_digits = (starts & ~signs) | (signs << 1),
-            .after_signs = signs << 1,
-            .negative = (masks.minus & starts) << 1,
-            .first_stop = static_cast<std::size_t>(std::countr_zero(stops))};
+    const BlockTokens block = find_block_tokens(masks, BlockCarry{});
+    const std::uint64_t stops = ~(masks.white | masks.digit | block.signs) |
+                                (block.signs & ~(masks.digit >> 1)) |
+                                seventeenth_digits(masks.digit);
+    return {block, static_cast<std::size_t>(std::countr_zero(stops))};
 }
 
-// Where a token stands: at its sign, if it has one.
-PATH_STEP std::size_t token_start(const WindowTokens& tokens, std::size_t first_digit) {
-    return first_digit - ((tokens.after_signs >> first_digit) & 1);
+// Where a token of a window stands: at its sign, if it has one.
+PATH_STEP std::size_t token_start(const BlockTokens& block, std::size_t first_digit) {
+    return first_digit - ((block.signs << 1 >> first_digit) & 1);
 }
 
 inline constexpr std::size_t window = 64, digit_load = 16;
@@ -159,15 +174,17 @@ PATH_TARGET FastPathEnd convert_integers_by_window(const char* data, std::size_t
     std::size_t stored = 0;
     while (stored < count) {
         const WindowTokens tokens = next_window<Steps>(data, length, at);
-        if (tokens.ends == 0) break;
-        std::uint64_t ends = tokens.ends, first_digits = tokens.first_digits;
+        if (tokens.block.ends == 0) break;
+        std::uint64_t ends = tokens.block.ends, first_digits = tokens.block.first_digits;
         std::size_t end = 0;
         for (; ends != 0 && stored < count; first_digits &= first_digits - 1, ends &= ends - 1) {
             const auto first_digit = static_cast<std::size_t>(std::countr_zero(first_digits));
             end = static_cast<std::size_t>(std::countr_zero(ends));
-            if (end > tokens.first_stop) return {at + token_start(tokens, first_digit), stored};
+            if (end > tokens.first_stop) {
+                return {at + token_start(tokens.block, first_digit), stored};
+            }
             sequence[stored++] =
-                saturated(((tokens.negative >> first_digit) & 1) != 0,
+                saturated(((tokens.block.negative >> first_digit) & 1) != 0,
                           Steps::digits_magnitude(data + at + first_digit, end - first_digit));
         }
         at += end;
@@ -200,32 +217,6 @@ struct TokenList {
     std::uint16_t firsts[capacity], ends[capacity];
     std::uint8_t negatives[capacity];
 };
-
-// What a block takes from the last byte of the block before: whether it is white space (as
-// before a round's first byte), a sign that starts a token, a minus sign that does.
-struct BlockCarry {
-    std::uint64_t white = 1, sign = 0, minus = 0;
-};
-
-// The tokens of a block, as masks: where each starts, those starts that are signs and minus
-// signs, each token's first digit (the byte after its sign, which is the block's first byte
-// after a sign that ends the block before), the white space just after each token that ends
-// in the block, and the first digits of the negative ones.
-struct BlockTokens {
-    std::uint64_t starts, signs, minus_signs, first_digits, ends, negative;
-};
-
-PATH_STEP BlockTokens find_block_tokens(const WindowMasks& masks, const BlockCarry& before) {
-    const std::uint64_t preceded_by_white = (masks.white << 1) | before.white;
-    const std::uint64_t starts = ~masks.white & preceded_by_white;
-    const std::uint64_t signs = masks.sign & starts, minus_signs = masks.minus & starts;
-    return {.starts = starts,
-            .signs = signs,
-            .minus_signs = minus_signs,
-            .first_digits = (starts & ~signs) | (signs << 1) | before.sign,
-            .ends = masks.white & ~preceded_by_white,
-            .negative = (minus_signs << 1) | before.minus};
-}
 
 PATH_STEP BlockCarry carry_after(const WindowMasks& masks, const BlockTokens& tokens) {
     constexpr int last = window - 1;
