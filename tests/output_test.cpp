@@ -80,14 +80,19 @@ INSTANTIATE_TEST_SUITE_P(Console, LineOfIntegers,
                          ::testing::ValuesIn(console::runnable_fast_paths()), CaseName());
 
 TEST_P(LineOfIntegers, ArrivesWholeAsEachValueIsWritten) {
-    std::vector<int> values{0,       -1,      1,           9,          10,
-                            99,      100,     99999999,    100000000,  -100000000,
-                            INT_MAX, INT_MIN, INT_MIN + 1, 1000000000, -999999999};
+    std::vector<int> values{0,       -1,       1,           9,          10,        99,
+                            100,     99999999, 100000000,   -100000000, 67108863,  67108864,
+                            INT_MAX, INT_MIN,  INT_MIN + 1, 1000000000, -999999999};
     std::mt19937 random(29);
     for (int draw = 0; draw < 100000; ++draw) {
         const auto bits = static_cast<int>(random());
         // Values of every length, not only long ones.
         values.push_back(bits >> (random() % 32));
+    }
+    // Stretches of values that are none of them negative, and all of them below 2^26, which a
+    // vector step may write in ways of their own.
+    for (int draw = 0; draw < 20000; ++draw) {
+        values.push_back(static_cast<int>(random() >> 1 >> (random() % 32)));
     }
     Captured captured;
     console::OutputBuffer output(captured.fd(), nullptr, console::platform_calls, *GetParam());

@@ -15,7 +15,7 @@
 //
 // No step uses PEXT or PDEP: AMD's processors before Zen 3 (family 17h) run them in microcode,
 // tens of cycles each, and the steps have no need of them, so one set of steps serves every
-// AVX2 processor. The line writer formats eight values a step, four at a time.
+// AVX2 processor. The line writer formats eight values a step, a 32-bit lane each.
 
 #include <immintrin.h>
 
@@ -287,27 +287,39 @@ struct Avx2Steps : WideSteps<> {
         return _mm256_permute4x64_epi64(negated_where(magnitude, negative), 0xD8);
     }
 
+    // How many of the first taken tokens of a batch come before the first with no digit or
+    // more than fifteen, which is the plain path's (a lone sign stops the round before it is
+    // listed).
+    static PATH_STEP std::size_t convertible(__m128i digit_counts, std::size_t taken) {
+        const __m128i below = _mm_sub_epi16(digit_counts, splat<std::int16_t{1}, __m128i>());
+        const __m128i in_range =
+            _mm_cmpeq_epi16(_mm_min_epu16(below, splat<std::int16_t{14}, __m128i>()), below);
+        const auto in_range_bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(in_range, in_range)));
+        const unsigned unconvertible = ~in_range_bits & ((1u << taken) - 1);
+        return unconvertible != 0 ? static_cast<std::size_t>(std::countr_zero(unconvertible))
+                                  : taken;
+    }
+
     static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,
                                                 std::size_t first, std::size_t taken,
                                                 int* sequence) {
         const std::uint16_t* const firsts = list.firsts + first;
         const __m128i digit_counts = _mm_sub_epi16(load16(list.ends + first), load16(firsts));
-        // A token with no digit or more than fifteen is the plain path's (a lone sign stops the
-        // round before it is listed).
-        const __m128i below = _mm_sub_epi16(digit_counts, splat<std::int16_t{1}, __m128i>());
-        const __m128i convertible =
-            _mm_cmpeq_epi16(_mm_min_epu16(below, splat<std::int16_t{14}, __m128i>()), below);
-        const auto convertible_bits =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(convertible, convertible)));
-        const unsigned unconvertible = ~convertible_bits & ((1u << taken) - 1);
-        const std::size_t converted =
-            unconvertible != 0 ? static_cast<std::size_t>(std::countr_zero(unconvertible)) : taken;
         // Numbers of up to seven digits take two registers, and those of up to three, the usual
         // sort of a dense block, one. A count above seven has a bit set above its lowest three,
-        // and one above three a bit above its lowest two.
+        // and one above three a bit above its lowest two. A batch of such numbers, none of no
+        // digit, is converted whole.
         if (!_mm_testz_si128(digit_counts, splat<std::int16_t{~7}, __m128i>())) {
+            const std::size_t converted = convertible(digit_counts, taken);
             store_batch(long_values(origin, firsts, digit_counts), converted, sequence);
-        } else if (!_mm_testz_si128(digit_counts, splat<std::int16_t{~3}, __m128i>())) {
+            return converted;
+        }
+        const std::size_t converted =
+            _mm_movemask_epi8(_mm_cmpeq_epi16(digit_counts, __m128i{})) == 0
+                ? taken
+                : convertible(digit_counts, taken);
+        if (!_mm_testz_si128(digit_counts, splat<std::int16_t{~3}, __m128i>())) {
             store_batch(medium_values(origin, firsts, digit_counts), converted, sequence);
         } else {
             store_batch(short_values(origin, firsts, digit_counts), converted, sequence);
@@ -339,48 +351,79 @@ struct Avx2Steps : WideSteps<> {
         _mm256_maskstore_epi32(sequence, stored, values);
     }
 
-    // Writes one slot of format_four, and the minus sign before it where the value is negative.
-    static PATH_STEP char* write_slot(__m128i slot, unsigned zeros, bool negative, char* out) {
-        // The leading zeros among the ten digits; the last digit is always written.
-        const auto leading = static_cast<unsigned>(std::countr_zero(~zeros | 1u << 9));
-        *out = '-';
-        out += negative;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                         _mm_shuffle_epi8(slot, load16(byte_shifts.dropping(leading))));
-        return out + 11 - leading;
+    // The quotient by divisor (10^8 or 10^4) of each 32-bit lane: the even lanes and the odd
+    // are divided apart, in the low halves of 64-bit lanes.
+    template <std::uint32_t divisor>
+    static PATH_STEP __m256i quotients(__m256i values) {
+        return low_half_quotients<divisor>(values) |
+               _mm256_slli_epi64(low_half_quotients<divisor>(_mm256_srli_epi64(values, 32)), 32);
     }
 
-    // Four values, each in a 16-byte slot as [the two digits of its high part, the eight of
-    // its low part, after], the first and third in the first vector, the second and fourth in
-    // the second; each slot then written without its leading zeros.
-    static PATH_STEP char* format_four(const int* values, char after, char* out) {
-        const __m128i loaded = load16(values);
-        const DecimalDigits digits = decimal_digits(_mm256_cvtepu32_epi64(_mm_abs_epi32(loaded)));
-        const __m256i compact = _mm256_setr_epi8(0, 1, 8, 9, 10, 11, 12, 13, 14, 15, -128, -128,
-                                                 -128, -128, -128, -128, 0, 1, 8, 9, 10, 11, 12, 13,
-                                                 14, 15, -128, -128, -128, -128, -128, -128);
-        const __m256i characters = _mm256_setr_epi8(
-            '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', after, 0, 0, 0, 0, 0, '0', '0', '0',
-            '0', '0', '0', '0', '0', '0', '0', after, 0, 0, 0, 0, 0);
-        const __m256i slots[2] = {
-            _mm256_shuffle_epi8(_mm256_unpacklo_epi64(digits.high, digits.low), compact) |
-                characters,
-            _mm256_shuffle_epi8(_mm256_unpackhi_epi64(digits.high, digits.low), compact) |
-                characters};
-        unsigned zeros[2];
-        for (int pair = 0; pair < 2; ++pair) {
-            zeros[pair] = static_cast<unsigned>(
+    // Writes the slots of format_eight in the order of their values, each without its leading
+    // zeros (the last digit always stays), and with the minus sign where the value is
+    // negative, if any of them is.
+    template <bool with_signs>
+    static PATH_STEP char* write_slots(const __m256i (&slots)[4], int negative, char* out) {
+        // Per pair of slots, the digits that are not zeros, from each slot's third byte, and
+        // its last digit, which is always written.
+        unsigned shown[4];
+#pragma GCC unroll 4
+        for (int pair = 0; pair < 4; ++pair) {
+            const auto zeros = static_cast<unsigned>(
                 _mm256_movemask_epi8(_mm256_cmpeq_epi8(slots[pair], splat<'0'>())));
+            shown[pair] = ~zeros >> 2 | 0x02000200u;
         }
-        out = write_slot(_mm256_castsi256_si128(slots[0]), zeros[0] & 0xFFFF, values[0] < 0, out);
-        out = write_slot(_mm256_castsi256_si128(slots[1]), zeros[1] & 0xFFFF, values[1] < 0, out);
-        out = write_slot(_mm256_extracti128_si256(slots[0], 1), zeros[0] >> 16, values[2] < 0, out);
-        return write_slot(_mm256_extracti128_si256(slots[1], 1), zeros[1] >> 16, values[3] < 0,
-                          out);
+        const std::uint8_t* const from_digits = byte_shifts.dropping(2);
+#pragma GCC unroll 8
+        for (int value = 0; value < static_cast<int>(batch); ++value) {
+            const int pair = value % 4, half = value / 4;
+            const __m128i slot = half == 0 ? _mm256_castsi256_si128(slots[pair])
+                                           : _mm256_extracti128_si256(slots[pair], 1);
+            const auto leading =
+                static_cast<std::size_t>(std::countr_zero(shown[pair] >> 16 * half));
+            if constexpr (with_signs) {
+                *out = '-';
+                out += negative >> value & 1;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                             _mm_shuffle_epi8(slot, load16(from_digits + leading)));
+            out = out + 11 - leading;
+        }
+        return out;
     }
 
+    // Eight values, each in a 16-byte slot of four 32-bit lanes: the two digits of its part
+    // from 10^8 up at the end of the first, its next four digits, its last four, and after.
+    // Each 128-bit lane of the four parts (four values) is transposed into four slots, so
+    // values k and k + 4 share a vector.
     static PATH_STEP char* format_eight(const int* values, char after, char* out) {
-        return format_four(values + 4, after, format_four(values, after, out));
+        const __m256i loaded = load(reinterpret_cast<const char*>(values));
+        const __m256i magnitude = _mm256_abs_epi32(loaded);
+        // Below 2^26, as most values are, no value reaches 10^8.
+        const __m256i characters = splat<0x30303030>();
+        __m256i low = magnitude, high_digits = characters;
+        if (!_mm256_testz_si256(magnitude, splat<-(1 << 26)>())) {
+            const __m256i high = quotients<100000000>(magnitude);
+            low = _mm256_sub_epi32(magnitude, _mm256_mullo_epi32(high, splat<100000000>()));
+            high_digits = digits_of_fours(high) | characters;
+        }
+        const __m256i leading_four = quotients<10000>(low);
+        const __m256i last_four =
+            _mm256_sub_epi32(low, _mm256_madd_epi16(leading_four, splat<10000>()));
+        const __m256i parts[4] = {high_digits, digits_of_fours(leading_four) | characters,
+                                  digits_of_fours(last_four) | characters,
+                                  _mm256_set1_epi32(static_cast<unsigned char>(after))};
+        const __m256i low_pairs[2] = {_mm256_unpacklo_epi32(parts[0], parts[1]),
+                                      _mm256_unpacklo_epi32(parts[2], parts[3])};
+        const __m256i high_pairs[2] = {_mm256_unpackhi_epi32(parts[0], parts[1]),
+                                       _mm256_unpackhi_epi32(parts[2], parts[3])};
+        const __m256i slots[4] = {_mm256_unpacklo_epi64(low_pairs[0], low_pairs[1]),
+                                  _mm256_unpackhi_epi64(low_pairs[0], low_pairs[1]),
+                                  _mm256_unpacklo_epi64(high_pairs[0], high_pairs[1]),
+                                  _mm256_unpackhi_epi64(high_pairs[0], high_pairs[1])};
+        const int negative = _mm256_movemask_ps(_mm256_castsi256_ps(loaded));
+        return negative == 0 ? write_slots<false>(slots, 0, out)
+                             : write_slots<true>(slots, negative, out);
     }
 };
 

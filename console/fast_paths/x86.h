@@ -150,18 +150,27 @@ struct WideSteps {
         return tens | WIDE(slli_epi16)(ones, 8);
     }
 
+    // The quotient by divisor (10^8 or 10^4) of the low half x of each 64-bit lane: below
+    // 2^32, x / 10^8 is (x * 1441151881) >> 57, and below 10^8, x / 10^4 is
+    // (x * 109951163) >> 40.
+    template <std::uint32_t divisor>
+    static PATH_STEP Wide low_half_quotients(Wide lanes) {
+        static_assert(divisor == 100000000 || divisor == 10000);
+        constexpr bool by_ten_to_eight = divisor == 100000000;
+        const Wide products =
+            WIDE(mul_epu32)(lanes, splat < by_ten_to_eight ? 1441151881u : 109951163u > ());
+        return WIDE(srli_epi64)(products, by_ten_to_eight ? 57 : 40);
+    }
+
     // The digit values of each 64-bit lane's value (below 2^32): its leading two, in the low
-    // two bytes of high, and the eight after them, one a byte of low. Below 2^32, x / 10^8 is
-    // (x * 1441151881) >> 57, and below 10^8, x / 10^4 is (x * 109951163) >> 40.
+    // two bytes of high, and the eight after them, one a byte of low.
     struct DecimalDigits {
         Wide high, low;
     };
     static PATH_STEP DecimalDigits decimal_digits(Wide value) {
-        const Wide high =
-            WIDE(srli_epi64)(WIDE(mul_epu32)(value, WIDE(set1_epi32)(1441151881)), 57);
+        const Wide high = low_half_quotients<100000000>(value);
         const Wide low = WIDE(sub_epi64)(value, WIDE(mul_epu32)(high, WIDE(set1_epi32)(100000000)));
-        const Wide leading_four =
-            WIDE(srli_epi64)(WIDE(mul_epu32)(low, WIDE(set1_epi32)(109951163)), 40);
+        const Wide leading_four = low_half_quotients<10000>(low);
         const Wide last_four =
             WIDE(sub_epi64)(low, WIDE(mul_epu32)(leading_four, WIDE(set1_epi32)(10000)));
         return {WIDE(srli_epi64)(digits_of_fours(high), 16),
