@@ -2,16 +2,12 @@
 // The steps of the AVX2 paths for amd64 (Intel from Haswell, 2013, AMD from Excavator, 2015,
 // and every Zen), 32 bytes at a time, for the two-stage walk. A block of 64 bytes is classified
 // in two loads. A round's first digits and ends are listed in one pass, as one mask a block,
-// and the listing follows how dense the mask is: the places of a sparse mask's set bits are
-// listed with tzcnt and blsr, eight entries a step, and a dense one's (full-range integers
-// give about twelve a block, short numbers more) a byte at a time through a table of the
-// places of each byte's set bits. Eight listed tokens are then converted together, two to a
-// 256-bit register, each from the byte before its first digit: that byte is its sign, so no
-// sign is listed, and a token of sixteen digits, which the 16 bytes cannot hold with it, is
-// the plain path's. A batch of numbers of up to seven digits takes two registers, eight bytes
-// a token, and one of up to three digits is gathered into one register, four bytes a token,
-// with one gather in place of eight loads; a gather is slower on some processors (AMD's before
-// Zen 3 among them) than on others.
+// a sparse mask with tzcnt and blsr and a dense one through a table (dense_from). Eight listed
+// tokens are then converted together, each from the byte before its first digit: that byte is
+// its sign, so no sign is listed, and a token of sixteen digits, which the 16 bytes cannot
+// hold with it, is the plain path's. Batches of shorter numbers take narrower lanes
+// (convert_listed); the narrowest gathers its tokens, with one gather in place of eight
+// loads, which is slower on some processors (AMD's before Zen 3 among them) than on others.
 //
 // No step uses PEXT or PDEP: AMD's processors before Zen 3 (family 17h) run them in microcode,
 // tens of cycles each, and the steps have no need of them, so one set of steps serves every
@@ -23,7 +19,6 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "console/fast_paths/fast_paths.h"
 
@@ -79,10 +74,6 @@ constexpr int dense_from = 8;
 
 struct Avx2Steps : WideSteps<> {
     static constexpr bool reads_byte_before_digits = true;
-
-    static PATH_STEP __m128i load16(const void* bytes) {
-        return _mm_loadu_si128(static_cast<const __m128i*>(bytes));
-    }
 
     // No minus signs: the conversion reads each token's sign from its bytes.
     static PATH_STEP WindowMasks classify_window(const char* window) {
@@ -147,9 +138,8 @@ struct Avx2Steps : WideSteps<> {
             _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15, 0, 1, 4, 5, 8, 9,
                              12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
         for (std::size_t bound = 0; bound < listed; bound += 16) {
-            const __m256i parted = _mm256_permute4x64_epi64(
-                _mm256_shuffle_epi8(load(reinterpret_cast<const char*>(bounds + bound)), parting),
-                0xD8);
+            const __m256i parted =
+                _mm256_permute4x64_epi64(_mm256_shuffle_epi8(load(bounds + bound), parting), 0xD8);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(list.firsts + bound / 2),
                              _mm256_castsi256_si128(parted));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(list.ends + bound / 2),
@@ -158,11 +148,12 @@ struct Avx2Steps : WideSteps<> {
         return listed / 2;
     }
 
-    // The 16 bytes of a listed token from the byte before its first digit (its sign or white
-    // space: a round starts at white space), then up to fifteen digits.
-    static PATH_STEP __m128i bytes_before(const char* origin, const std::uint16_t* firsts,
-                                          int token) {
-        return load16(origin + firsts[token] - 1);
+    // The bytes of a listed token from the byte before its first digit (its sign or white
+    // space: a round starts at white space), then its digits.
+    template <typename Lanes>
+    static PATH_STEP Lanes bytes_before(const char* origin, const std::uint16_t* firsts,
+                                        int token) {
+        return load<Lanes>(origin + firsts[token] - 1);
     }
 
     // The bytes' values as digits: less '0', with a byte below '0' (the sign or the white
@@ -187,11 +178,10 @@ struct Avx2Steps : WideSteps<> {
     static PATH_STEP TwoTokens two_tokens(const char* origin, const std::uint16_t* firsts,
                                           __m256i counts, int low) {
         const int high = low + 2;
-        const __m256i bytes =
-            _mm256_inserti128_si256(_mm256_castsi128_si256(bytes_before(origin, firsts, low)),
-                                    bytes_before(origin, firsts, high), 1);
-        const __m256i token_counts = _mm256_shuffle_epi8(
-            counts, _mm256_load_si256(reinterpret_cast<const __m256i*>(token_pairs.of[low])));
+        const __m256i bytes = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(bytes_before<__m128i>(origin, firsts, low)),
+            bytes_before<__m128i>(origin, firsts, high), 1);
+        const __m256i token_counts = _mm256_shuffle_epi8(counts, load(token_pairs.of[low]));
         const __m256i from_end =
             _mm256_setr_epi8(-15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0,
                              -15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0);
@@ -232,7 +222,7 @@ struct Avx2Steps : WideSteps<> {
         // The places of the bytes before the digits, from the origin: a pointer to the byte
         // before the origin may stand before the data.
         const __m256i places_before =
-            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load16(firsts)), splat<1>());
+            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load<__m128i>(firsts)), splat<1>());
         const __m256i bytes =
             _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), places_before, 1);
         const __m256i shift = _mm256_sub_epi32(
@@ -247,12 +237,9 @@ struct Avx2Steps : WideSteps<> {
     // The 8 bytes of each of four listed tokens from the byte before its first digit, a 64-bit
     // lane each, in order.
     static PATH_STEP __m256i eight_bytes_of_four(const char* origin, const std::uint16_t* firsts) {
-        const auto eight_bytes = [origin, firsts](int token) {
-            long long bytes;
-            std::memcpy(&bytes, origin + firsts[token] - 1, sizeof bytes);
-            return bytes;
-        };
-        return _mm256_setr_epi64x(eight_bytes(0), eight_bytes(1), eight_bytes(2), eight_bytes(3));
+        return _mm256_setr_epi64x(
+            bytes_before<long long>(origin, firsts, 0), bytes_before<long long>(origin, firsts, 1),
+            bytes_before<long long>(origin, firsts, 2), bytes_before<long long>(origin, firsts, 3));
     }
 
     // For four listed tokens of at most seven digits each, a 64-bit lane each in order: their
@@ -305,7 +292,8 @@ struct Avx2Steps : WideSteps<> {
                                                 std::size_t first, std::size_t taken,
                                                 int* sequence) {
         const std::uint16_t* const firsts = list.firsts + first;
-        const __m128i digit_counts = _mm_sub_epi16(load16(list.ends + first), load16(firsts));
+        const __m128i digit_counts =
+            _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(firsts));
         // Numbers of up to seven digits take two registers, and those of up to three, the usual
         // sort of a dense block, one. A count above seven has a bit set above its lowest three,
         // and one above three a bit above its lowest two. A batch of such numbers, none of no
@@ -351,15 +339,7 @@ struct Avx2Steps : WideSteps<> {
         _mm256_maskstore_epi32(sequence, stored, values);
     }
 
-    // The quotient by divisor (10^8 or 10^4) of each 32-bit lane: the even lanes and the odd
-    // are divided apart, in the low halves of 64-bit lanes.
-    template <std::uint32_t divisor>
-    static PATH_STEP __m256i quotients(__m256i values) {
-        return low_half_quotients<divisor>(values) |
-               _mm256_slli_epi64(low_half_quotients<divisor>(_mm256_srli_epi64(values, 32)), 32);
-    }
-
-    // Writes the slots of format_eight in the order of their values, each without its leading
+    // Writes the slots of decimal_slots in the order of their values, each without its leading
     // zeros (the last digit always stays), and with the minus sign where the value is
     // negative, if any of them is.
     template <bool with_signs>
@@ -386,41 +366,21 @@ struct Avx2Steps : WideSteps<> {
                 out += negative >> value & 1;
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                             _mm_shuffle_epi8(slot, load16(from_digits + leading)));
+                             _mm_shuffle_epi8(slot, load<__m128i>(from_digits + leading)));
             out = out + 11 - leading;
         }
         return out;
     }
 
-    // Eight values, each in a 16-byte slot of four 32-bit lanes: the two digits of its part
-    // from 10^8 up at the end of the first, its next four digits, its last four, and after.
-    // Each 128-bit lane of the four parts (four values) is transposed into four slots, so
-    // values k and k + 4 share a vector.
-    static PATH_STEP char* format_eight(const int* values, char after, char* out) {
-        const __m256i loaded = load(reinterpret_cast<const char*>(values));
+    static constexpr std::size_t formatted_per_step = batch;
+
+    static PATH_STEP char* format_step(const int* values, char after, char* out) {
+        const __m256i loaded = load(values);
         const __m256i magnitude = _mm256_abs_epi32(loaded);
         // Below 2^26, as most values are, no value reaches 10^8.
-        const __m256i characters = splat<0x30303030>();
-        __m256i low = magnitude, high_digits = characters;
-        if (!_mm256_testz_si256(magnitude, splat<-(1 << 26)>())) {
-            const __m256i high = quotients<100000000>(magnitude);
-            low = _mm256_sub_epi32(magnitude, _mm256_mullo_epi32(high, splat<100000000>()));
-            high_digits = digits_of_fours(high) | characters;
-        }
-        const __m256i leading_four = quotients<10000>(low);
-        const __m256i last_four =
-            _mm256_sub_epi32(low, _mm256_madd_epi16(leading_four, splat<10000>()));
-        const __m256i parts[4] = {high_digits, digits_of_fours(leading_four) | characters,
-                                  digits_of_fours(last_four) | characters,
-                                  _mm256_set1_epi32(static_cast<unsigned char>(after))};
-        const __m256i low_pairs[2] = {_mm256_unpacklo_epi32(parts[0], parts[1]),
-                                      _mm256_unpacklo_epi32(parts[2], parts[3])};
-        const __m256i high_pairs[2] = {_mm256_unpackhi_epi32(parts[0], parts[1]),
-                                       _mm256_unpackhi_epi32(parts[2], parts[3])};
-        const __m256i slots[4] = {_mm256_unpacklo_epi64(low_pairs[0], low_pairs[1]),
-                                  _mm256_unpackhi_epi64(low_pairs[0], low_pairs[1]),
-                                  _mm256_unpacklo_epi64(high_pairs[0], high_pairs[1]),
-                                  _mm256_unpackhi_epi64(high_pairs[0], high_pairs[1])};
+        __m256i slots[4];
+        decimal_slots(magnitude, __m256i{}, !_mm256_testz_si256(magnitude, splat<-(1 << 26)>()),
+                      after, slots);
         const int negative = _mm256_movemask_ps(_mm256_castsi256_ps(loaded));
         return negative == 0 ? write_slots<false>(slots, 0, out)
                              : write_slots<true>(slots, negative, out);
@@ -442,6 +402,6 @@ bool runs_avx2() {
 extern const FastPaths avx2_fast_paths{
     "avx2", PATH_SET::convert_integers_by_stages<PATH_SET::Avx2Steps>,
     PATH_SET::copy_characters_by_block<PATH_SET::Avx2Steps>,
-    PATH_SET::format_integers_by_eight<PATH_SET::Avx2Steps>, PATH_SET::runs_avx2};
+    PATH_SET::format_integers_by_step<PATH_SET::Avx2Steps>, PATH_SET::runs_avx2};
 
 }  // namespace console

@@ -5,7 +5,8 @@
 // tokens' digits begin and end and which are negative, in a few stores. Eight listed tokens
 // are then converted together: the 16 bytes from each one's first digit go to a 16-byte slot,
 // a shuffle right-aligns its digits there behind zeros, multiply-adds join them as the SSE
-// steps do, and eight values are stored at once.
+// steps do, and eight values are stored at once. The line writer compresses the slots of
+// sixteen values a step.
 
 #include <immintrin.h>
 
@@ -56,34 +57,6 @@ struct BatchLayout {
     }
 };
 inline constexpr BatchLayout batch_layout;
-
-// Where each byte of the slots of format_eight comes from: indices below 64 are bytes of the
-// values' low digits (eight a value), from 64 on bytes of their marks (high digits at 0 and 1,
-// sign at 2, after at 3, zero after them). The first vector takes values 0 to 3, the second 4
-// to 7.
-struct SlotLayout {
-    alignas(64) std::uint8_t from[2][64];
-    constexpr SlotLayout() : from{} {
-        for (int half = 0; half < 2; ++half) {
-            for (int slot = 0; slot < 4; ++slot) {
-                const int value = 4 * half + slot;
-                std::uint8_t* const bytes = from[half] + 16 * slot;
-                const int marks = 64 + 8 * value;
-                bytes[0] = static_cast<std::uint8_t>(marks + 2);
-                bytes[1] = static_cast<std::uint8_t>(marks);
-                bytes[2] = static_cast<std::uint8_t>(marks + 1);
-                for (int digit = 0; digit < 8; ++digit) {
-                    bytes[3 + digit] = static_cast<std::uint8_t>(8 * value + digit);
-                }
-                bytes[11] = static_cast<std::uint8_t>(marks + 3);
-                for (int unused = 12; unused < 16; ++unused) {
-                    bytes[unused] = static_cast<std::uint8_t>(marks + 4);
-                }
-            }
-        }
-    }
-};
-inline constexpr SlotLayout slot_layout;
 
 struct Avx512Steps : WideSteps<> {
     static constexpr bool reads_byte_before_digits = false;
@@ -160,8 +133,7 @@ struct Avx512Steps : WideSteps<> {
                                                 int* sequence) {
         const std::uint16_t* const firsts = list.firsts + first;
         const __m128i digit_count_words =
-            _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(list.ends + first)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(firsts)));
+            _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(firsts));
         // A token with no digit or more than sixteen is the plain path's (a lone sign stops the
         // round before it is listed).
         const auto wanted = static_cast<__mmask8>((1u << taken) - 1);
@@ -191,36 +163,41 @@ struct Avx512Steps : WideSteps<> {
         return converted;
     }
 
-    // Eight values, each in a 16-byte slot of one of two vectors as [sign, the two digits of
-    // its high part, the eight of its low part, after], and the bytes of the slots to keep:
-    // the sign of a negative value, the digits from the first that is not a leading zero on
-    // (the last one always), and after.
-    static PATH_STEP char* format_eight(const int* values, char after, char* out) {
-        const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values));
-        const __mmask8 negative = _mm256_cmplt_epi32_mask(loaded, _mm256_setzero_si256());
-        const DecimalDigits digits =
-            decimal_digits(_mm512_cvtepu32_epi64(_mm256_abs_epi32(loaded)));
-        const __m512i low_digits = _mm512_add_epi8(digits.low, _mm512_set1_epi8('0'));
-        // Per value: its high part's two digits, its sign (or 0) and after.
-        const __m512i marks = _mm512_or_si512(
-            _mm512_or_si512(
-                _mm512_add_epi64(digits.high, _mm512_set1_epi64(0x3030)),
-                _mm512_maskz_mov_epi64(negative, _mm512_set1_epi64(std::int64_t{'-'} << 16))),
-            _mm512_set1_epi64(std::int64_t{static_cast<unsigned char>(after)} << 24));
-        constexpr std::uint64_t used = 0x0FFF0FFF0FFF0FFF, signs = 0x0001000100010001,
-                                first_digits = 0x0002000200020002,
-                                leading_digits = 0x03FE03FE03FE03FE;
-        for (int half = 0; half < 2; ++half) {
-            const __m512i slots = _mm512_permutex2var_epi8(
-                low_digits, _mm512_load_si512(slot_layout.from[half]), marks);
+    static constexpr std::size_t formatted_per_step = 16;
+
+    // Sixteen values, in slots (decimal_slots) put back in the values' order, four to a vector,
+    // and of each slot the bytes to keep: the sign of a negative value, just before its
+    // digits; the digits from the first that is not a leading zero on (the last one always);
+    // and after.
+    static PATH_STEP char* format_step(const int* values, char after, char* out) {
+        const __m512i loaded = load(values);
+        const __m512i magnitude = _mm512_abs_epi32(loaded);
+        // Below 2^26, as most values are, no value reaches 10^8.
+        const bool reaching = _mm512_test_epi32_mask(magnitude, _mm512_set1_epi32(-(1 << 26))) != 0;
+        __m512i slots[4];
+        decimal_slots(magnitude, _mm512_srai_epi32(loaded, 31), reaching, after, slots);
+        // Each vector's 128-bit lanes 0 and 1, and 2 and 3, side by side, and from those the
+        // lanes of values 0 to 3, 4 to 7, 8 to 11 and 12 to 15.
+        const __m512i low_lanes[2] = {_mm512_shuffle_i64x2(slots[0], slots[1], 0x44),
+                                      _mm512_shuffle_i64x2(slots[2], slots[3], 0x44)};
+        const __m512i high_lanes[2] = {_mm512_shuffle_i64x2(slots[0], slots[1], 0xEE),
+                                       _mm512_shuffle_i64x2(slots[2], slots[3], 0xEE)};
+        const __m512i in_order[4] = {_mm512_shuffle_i64x2(low_lanes[0], low_lanes[1], 0x88),
+                                     _mm512_shuffle_i64x2(low_lanes[0], low_lanes[1], 0xDD),
+                                     _mm512_shuffle_i64x2(high_lanes[0], high_lanes[1], 0x88),
+                                     _mm512_shuffle_i64x2(high_lanes[0], high_lanes[1], 0xDD)};
+        constexpr std::uint64_t digits_and_after = 0x1FFC1FFC1FFC1FFC, signs = 0x0002000200020002,
+                                first_digits = 0x0004000400040004,
+                                leading_digits = 0x07FC07FC07FC07FC;
+        for (const __m512i& four : in_order) {
             const std::uint64_t zeros =
-                _mm512_cmpeq_epi8_mask(slots, _mm512_set1_epi8('0')) & leading_digits;
+                _mm512_cmpeq_epi8_mask(four, _mm512_set1_epi8('0')) & leading_digits;
             // The run of zeros from each slot's first digit: adding its bit carries through
             // the run, which stays within the slot, and leaves the bits above it as they were.
             const std::uint64_t leading_zeros = zeros & ~(zeros + first_digits);
-            const std::uint64_t minus = _mm512_cmpeq_epi8_mask(slots, _mm512_set1_epi8('-'));
-            const std::uint64_t kept = (used & ~signs & ~leading_zeros) | (minus & signs);
-            _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, slots));
+            const std::uint64_t minus = _mm512_cmpeq_epi8_mask(four, _mm512_set1_epi8('-'));
+            const std::uint64_t kept = (digits_and_after & ~leading_zeros) | (minus & signs);
+            _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, four));
             out += std::popcount(kept);
         }
         return out;
@@ -250,6 +227,6 @@ bool runs_avx512() {
 extern const FastPaths avx512_fast_paths{
     "avx512", PATH_SET::convert_integers_by_stages<PATH_SET::Avx512Steps>,
     PATH_SET::copy_characters_by_block<PATH_SET::Avx512Steps>,
-    PATH_SET::format_integers_by_eight<PATH_SET::Avx512Steps>, PATH_SET::runs_avx512};
+    PATH_SET::format_integers_by_step<PATH_SET::Avx512Steps>, PATH_SET::runs_avx512};
 
 }  // namespace console

@@ -36,8 +36,7 @@ struct Sse41Steps : WideSteps<> {
     // groups of digits, two, four and eight at a time.
     static PATH_STEP std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
         const __m128i values = _mm_sub_epi8(load(first), _mm_set1_epi8('0'));
-        const __m128i aligned = _mm_shuffle_epi8(
-            values, _mm_loadu_si128(reinterpret_cast<const __m128i*>(byte_shifts.to_end(digits))));
+        const __m128i aligned = _mm_shuffle_epi8(values, load(byte_shifts.to_end(digits)));
         const __m128i fours = fours_of_digits(aligned);
         return static_cast<std::uint64_t>(
             _mm_cvtsi128_si64(joined_eights(eights_of_fours(fours, fours))));

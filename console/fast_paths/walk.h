@@ -52,11 +52,13 @@
 //       or fifteen), and returns how many it converted. It reads a batch of entries of the
 //       lists from first.
 //
-// The line writer's loop, format_integers_by_eight, takes one step:
+// The line writer's loop, format_integers_by_step, takes two steps:
 //
-//   static char* format_eight(const int* values, char after, char* out);
-//       writes eight values from out on as format_integers_portable does, and returns the
-//       end; it may store up to format_slack bytes past it.
+//   static constexpr std::size_t formatted_per_step;
+//       how many values a step writes: 8 for the AVX2 steps, 16 for the AVX-512 ones;
+//   static char* format_step(const int* values, char after, char* out);
+//       writes formatted_per_step values from out on as format_integers_portable does, and
+//       returns the end; it may store up to format_slack bytes past it.
 
 #if !defined(PATH_TARGET) || !defined(PATH_STEP) || !defined(PATH_SET)
 #error "PATH_TARGET, PATH_STEP and PATH_SET must be defined by the file of the steps"
@@ -133,8 +135,7 @@ PATH_STEP BlockTokens find_block_tokens(const WindowMasks& masks, const BlockCar
 // token, and every later one, are the plain path's (64: none): a byte that is neither white
 // space, nor a digit, nor a sign that starts a token; a sign without a digit after it; and a
 // seventeenth digit. A token that runs past the window is left for the next window.
-struct WindowTokens {
-    BlockTokens block;
+struct WindowTokens : BlockTokens {
     std::size_t first_stop;
 };
 
@@ -147,8 +148,8 @@ PATH_STEP WindowTokens find_tokens(const WindowMasks& masks) {
 }
 
 // Where a token of a window stands: at its sign, if it has one.
-PATH_STEP std::size_t token_start(const BlockTokens& block, std::size_t first_digit) {
-    return first_digit - ((block.signs << 1 >> first_digit) & 1);
+PATH_STEP std::size_t token_start(const WindowTokens& tokens, std::size_t first_digit) {
+    return first_digit - ((tokens.signs << 1 >> first_digit) & 1);
 }
 
 inline constexpr std::size_t window = 64, digit_load = 16;
@@ -174,17 +175,15 @@ PATH_TARGET FastPathEnd convert_integers_by_window(const char* data, std::size_t
     std::size_t stored = 0;
     while (stored < count) {
         const WindowTokens tokens = next_window<Steps>(data, length, at);
-        if (tokens.block.ends == 0) break;
-        std::uint64_t ends = tokens.block.ends, first_digits = tokens.block.first_digits;
+        if (tokens.ends == 0) break;
+        std::uint64_t ends = tokens.ends, first_digits = tokens.first_digits;
         std::size_t end = 0;
         for (; ends != 0 && stored < count; first_digits &= first_digits - 1, ends &= ends - 1) {
             const auto first_digit = static_cast<std::size_t>(std::countr_zero(first_digits));
             end = static_cast<std::size_t>(std::countr_zero(ends));
-            if (end > tokens.first_stop) {
-                return {at + token_start(tokens.block, first_digit), stored};
-            }
+            if (end > tokens.first_stop) return {at + token_start(tokens, first_digit), stored};
             sequence[stored++] =
-                saturated(((tokens.block.negative >> first_digit) & 1) != 0,
+                saturated(((tokens.negative >> first_digit) & 1) != 0,
                           Steps::digits_magnitude(data + at + first_digit, end - first_digit));
         }
         at += end;
@@ -390,14 +389,16 @@ PATH_TARGET FastPathEnd copy_characters_by_block(const char* data, std::size_t l
     return {at, stored};
 }
 
-// A line of integers eight at a time, by the steps' format_eight, and the last few, fewer than
-// eight, as the portable path writes them.
+// A line of integers a step at a time, by the steps' format_step, and the last few, fewer than
+// a step, as the portable path writes them.
 template <typename Steps>
-PATH_TARGET std::size_t format_integers_by_eight(const int* values, std::size_t count, char after,
-                                                 char* out) {
+PATH_TARGET std::size_t format_integers_by_step(const int* values, std::size_t count, char after,
+                                                char* out) {
+    constexpr std::size_t step = Steps::formatted_per_step;
     char* end = out;
     std::size_t index = 0;
-    for (; count - index >= 8; index += 8) end = Steps::format_eight(values + index, after, end);
+    for (; count - index >= step; index += step)
+        end = Steps::format_step(values + index, after, end);
     end += format_integers_portable(values + index, count - index, after, end);
     return static_cast<std::size_t>(end - out);
 }

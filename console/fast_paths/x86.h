@@ -49,8 +49,9 @@ struct WideSteps {
         return lanes;
     }
 
-    static PATH_STEP Wide load(const char* bytes) {
-        Wide lanes;
+    template <typename Lanes = Wide>
+    static PATH_STEP Lanes load(const void* bytes) {
+        Lanes lanes;
         std::memcpy(&lanes, bytes, sizeof lanes);
         return lanes;
     }
@@ -150,31 +151,48 @@ struct WideSteps {
         return tens | WIDE(slli_epi16)(ones, 8);
     }
 
-    // The quotient by divisor (10^8 or 10^4) of the low half x of each 64-bit lane: below
-    // 2^32, x / 10^8 is (x * 1441151881) >> 57, and below 10^8, x / 10^4 is
-    // (x * 109951163) >> 40.
+    // The quotient by divisor (10^8 or 10^4) of each 32-bit lane x: below 2^32, x / 10^8 is
+    // (x * 1441151881) >> 57, and below 10^8, x / 10^4 is (x * 109951163) >> 40. The even
+    // lanes and the odd are divided apart, in the low halves of 64-bit lanes.
     template <std::uint32_t divisor>
-    static PATH_STEP Wide low_half_quotients(Wide lanes) {
+    static PATH_STEP Wide quotients(Wide values) {
         static_assert(divisor == 100000000 || divisor == 10000);
-        constexpr bool by_ten_to_eight = divisor == 100000000;
-        const Wide products =
-            WIDE(mul_epu32)(lanes, splat < by_ten_to_eight ? 1441151881u : 109951163u > ());
-        return WIDE(srli_epi64)(products, by_ten_to_eight ? 57 : 40);
+        constexpr std::uint32_t multiplier = divisor == 100000000 ? 1441151881 : 109951163;
+        constexpr int shift = divisor == 100000000 ? 57 : 40;
+        const Wide even = WIDE(mul_epu32)(values, splat<multiplier>());
+        const Wide odd = WIDE(mul_epu32)(WIDE(srli_epi64)(values, 32), splat<multiplier>());
+        return WIDE(srli_epi64)(even, shift) | WIDE(slli_epi64)(WIDE(srli_epi64)(odd, shift), 32);
     }
 
-    // The digit values of each 64-bit lane's value (below 2^32): its leading two, in the low
-    // two bytes of high, and the eight after them, one a byte of low.
-    struct DecimalDigits {
-        Wide high, low;
-    };
-    static PATH_STEP DecimalDigits decimal_digits(Wide value) {
-        const Wide high = low_half_quotients<100000000>(value);
-        const Wide low = WIDE(sub_epi64)(value, WIDE(mul_epu32)(high, WIDE(set1_epi32)(100000000)));
-        const Wide leading_four = low_half_quotients<10000>(low);
-        const Wide last_four =
-            WIDE(sub_epi64)(low, WIDE(mul_epu32)(leading_four, WIDE(set1_epi32)(10000)));
-        return {WIDE(srli_epi64)(digits_of_fours(high), 16),
-                digits_of_fours(leading_four | WIDE(slli_epi64)(last_four, 32))};
+    // The line writer's slots for values of these magnitudes (below 2^32, and below 10^8 unless
+    // reaching), 16 bytes each, of four 32-bit lanes: '0' and then '0', or '-' where minus is
+    // all ones, which are not digits of the value; the characters of its two digits from 10^8
+    // up, of its next four and of its last four; and after, then zeros. Each 128-bit lane of
+    // those four quarters (four values) is transposed into four slots, so slots[k] holds those
+    // of values k, k + 4 and so on, a 128-bit lane each.
+    static PATH_STEP void decimal_slots(Wide magnitude, Wide minus, bool reaching, char after,
+                                        Wide (&slots)[4]) {
+        const Wide characters = splat<0x30303030>();
+        Wide low = magnitude, high_digits = characters;
+        if (reaching) {
+            const Wide high = quotients<100000000>(magnitude);
+            low = WIDE(sub_epi32)(magnitude, WIDE(mullo_epi32)(high, splat<100000000>()));
+            high_digits = digits_of_fours(high) | characters;
+        }
+        const Wide leading_four = quotients<10000>(low);
+        const Wide last_four = WIDE(sub_epi32)(low, WIDE(madd_epi16)(leading_four, splat<10000>()));
+        const Wide quarters[4] = {high_digits ^ (minus & splat<('0' ^ '-') << 8>()),
+                                  digits_of_fours(leading_four) | characters,
+                                  digits_of_fours(last_four) | characters,
+                                  WIDE(set1_epi32)(static_cast<unsigned char>(after))};
+        const Wide low_pairs[2] = {WIDE(unpacklo_epi32)(quarters[0], quarters[1]),
+                                   WIDE(unpacklo_epi32)(quarters[2], quarters[3])};
+        const Wide high_pairs[2] = {WIDE(unpackhi_epi32)(quarters[0], quarters[1]),
+                                    WIDE(unpackhi_epi32)(quarters[2], quarters[3])};
+        slots[0] = WIDE(unpacklo_epi64)(low_pairs[0], low_pairs[1]);
+        slots[1] = WIDE(unpackhi_epi64)(low_pairs[0], low_pairs[1]);
+        slots[2] = WIDE(unpacklo_epi64)(high_pairs[0], high_pairs[1]);
+        slots[3] = WIDE(unpackhi_epi64)(high_pairs[0], high_pairs[1]);
     }
 };
 
