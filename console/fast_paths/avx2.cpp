@@ -296,23 +296,19 @@ struct Avx2Steps : WideSteps<> {
             _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(firsts));
         // Numbers of up to seven digits take two registers, and those of up to three, the usual
         // sort of a dense block, one. A count above seven has a bit set above its lowest three,
-        // and one above three a bit above its lowest two. A batch of such numbers, none of no
-        // digit, is converted whole.
+        // and one above three a bit above its lowest two. A batch of such numbers is taken
+        // whole: every listed token has a digit.
         if (!_mm_testz_si128(digit_counts, splat<std::int16_t{~7}, __m128i>())) {
             const std::size_t converted = convertible(digit_counts, taken);
             store_batch(long_values(origin, firsts, digit_counts), converted, sequence);
             return converted;
         }
-        const std::size_t converted =
-            _mm_movemask_epi8(_mm_cmpeq_epi16(digit_counts, __m128i{})) == 0
-                ? taken
-                : convertible(digit_counts, taken);
         if (!_mm_testz_si128(digit_counts, splat<std::int16_t{~3}, __m128i>())) {
-            store_batch(medium_values(origin, firsts, digit_counts), converted, sequence);
+            store_batch(medium_values(origin, firsts, digit_counts), taken, sequence);
         } else {
-            store_batch(short_values(origin, firsts, digit_counts), converted, sequence);
+            store_batch(short_values(origin, firsts, digit_counts), taken, sequence);
         }
-        return converted;
+        return taken;
     }
 
     // The values of a batch of tokens of up to fifteen digits, eight ints in order, four from
