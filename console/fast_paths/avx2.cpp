@@ -87,7 +87,7 @@ struct Avx2Steps : WideSteps<> {
         __m128i offset = _mm_set1_epi16(static_cast<short>(base));
 #pragma GCC unroll 8
         for (int byte = 0; byte < 8; ++byte) {
-            const auto bits = static_cast<std::uint8_t>(mask >> (8 * byte));
+            const auto bits = static_cast<unsigned>(mask >> (8 * byte)) & 0xFFu;
             const __m128i places = _mm_cvtepu8_epi16(
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bit_places.of[bits])));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(list), _mm_add_epi16(places, offset));
