@@ -190,10 +190,10 @@ struct Avx2Steps : WideSteps<> {
         return {bytes, fours_of_digits(aligned)};
     }
 
-    // The values of the four tokens of a batch from its token first (0 or 4), four ints in
-    // order: the packing interleaves the 128-bit lanes of its two operands, and so do the
-    // signs. Each is held to INT_MAX, or to 2^31 where negative, and negated where negative.
-    static PATH_STEP __m128i four_values(const char* origin, const std::uint16_t* firsts,
+    // The values of the four tokens of a batch from its token first (0 or 4), a 64-bit lane
+    // each in order: the packing interleaves the 128-bit lanes of its two operands, and so do
+    // the signs. Each is held to INT_MAX, or to 2^31 where negative, and negated where negative.
+    static PATH_STEP __m256i four_values(const char* origin, const std::uint16_t* firsts,
                                          __m256i counts, int first) {
         const TwoTokens even = two_tokens(origin, firsts, counts, first);
         const TwoTokens odd = two_tokens(origin, firsts, counts, first + 1);
@@ -208,9 +208,7 @@ struct Avx2Steps : WideSteps<> {
         const __m256i largest = _mm256_sub_epi64(_mm256_set1_epi64x(INT_MAX), minus);
         const __m256i held =
             _mm256_blendv_epi8(magnitude, largest, _mm256_cmpgt_epi64(magnitude, largest));
-        const __m256i values = _mm256_sub_epi64(_mm256_xor_si256(held, minus), minus);
-        return _mm256_castsi256_si128(
-            _mm256_permutevar8x32_epi32(values, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7)));
+        return _mm256_sub_epi64(_mm256_xor_si256(held, minus), minus);
     }
 
     // The values of a batch whose tokens have at most three digits each, eight ints in order:
@@ -313,14 +311,16 @@ struct Avx2Steps : WideSteps<> {
 
     // The values of a batch of tokens of up to fifteen digits, eight ints in order, four from
     // each half of the batch; four_values takes the digit counts a byte each, in both 128-bit
-    // lanes.
+    // lanes. The shuffle takes the low halves of two 64-bit lanes of each operand's 128-bit
+    // lane, tokens 0, 1, 4, 5 and then 2, 3, 6, 7, and the permutation restores their order.
     static PATH_STEP __m256i long_values(const char* origin, const std::uint16_t* firsts,
                                          __m128i digit_counts) {
         const __m256i counts =
             _mm256_broadcastsi128_si256(_mm_packus_epi16(digit_counts, digit_counts));
-        return _mm256_inserti128_si256(
-            _mm256_castsi128_si256(four_values(origin, firsts, counts, 0)),
-            four_values(origin, firsts, counts, 4), 1);
+        const __m256 low_halves =
+            _mm256_shuffle_ps(_mm256_castsi256_ps(four_values(origin, firsts, counts, 0)),
+                              _mm256_castsi256_ps(four_values(origin, firsts, counts, 4)), 0x88);
+        return _mm256_permute4x64_epi64(_mm256_castps_si256(low_halves), 0xD8);
     }
 
     // Stores the first converted values of a batch: a full batch whole, as a masked store is
