@@ -405,10 +405,10 @@ TEST_P(FastPath, LoneSignBeforeABlockOfOneDigitNumbers) {
 TEST_P(FastPath, IntegersAreReadFromTheDataAlone) {
     // The path called on its own, on data that starts with white space in a block of its own on
     // the heap: under AddressSanitizer a byte read before the data or past the 0 after it fails
-    // the test. Numbers of one to fifteen digits take each way of converting a batch, and the
-    // rounds end in batches that are not full.
+    // the test. Numbers of one to fourteen digits, fifteen characters with a sign, take each
+    // way of converting a batch, and the rounds end in batches that are not full.
     for (const int numbers : {3, 8, 21}) {
-        for (const int digits : {1, 2, 5, 7, 9, 10, 15}) {
+        for (const int digits : {1, 2, 5, 7, 9, 10, 14}) {
             std::string text;
             for (int number = 0; number < numbers; ++number) {
                 text += (number % 2 == 0 ? " " : " -") +

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The steps of the AVX2 paths for amd64 (Intel from Haswell, 2013, AMD from Excavator, 2015,
 // and every Zen), 32 bytes at a time, for the two-stage walk. A block of 64 bytes is classified
-// in two loads. A round's first digits and ends are listed in one pass, as one mask a block,
+// in two loads. A round's starts and ends are listed in one pass, as one mask a block,
 // a sparse mask with tzcnt and blsr and a dense one through a table (dense_from). Eight listed
-// tokens are then converted together, each from the byte before its first digit: that byte is
-// its sign, so no sign is listed, and a token of sixteen digits, which the 16 bytes cannot
-// hold with it, is the plain path's. Batches of shorter numbers take narrower lanes
-// (convert_listed); the narrowest gathers its tokens, with one gather in place of eight
-// loads, which is slower on some processors (AMD's before Zen 3 among them) than on others.
+// tokens are then converted together, each from the white space before its start: its sign, if
+// any, is read as its first character, and as a digit of zero, so no sign is listed, and a
+// token of sixteen characters, which the 16 bytes cannot hold, is the plain path's. Batches of
+// shorter numbers take narrower lanes (convert_listed); the narrowest gathers its tokens,
+// with one gather in place of eight loads, which is slower on some processors (AMD's before
+// Zen 3 among them) than on others.
 //
 // No step uses PEXT or PDEP: AMD's processors before Zen 3 (family 17h) run them in microcode,
 // tens of cycles each, and the steps have no need of them, so one set of steps serves every
@@ -67,13 +68,13 @@ struct TokenPairs {
 inline constexpr TokenPairs token_pairs;
 
 // A mask of more set bits than this is listed a byte at a time (list_dense), whose bytes do not
-// wait for each other as a chain of tzcnt and blsr does. For full-range integers, whose first
-// digits and ends are about twelve a block, a run takes some 3% fewer instructions with 8 here
-// than with 12 or 16.
+// wait for each other as a chain of tzcnt and blsr does. For full-range integers, whose starts
+// and ends are about twelve a block, a run takes some 3% fewer instructions with 8 here than
+// with 12 or 16.
 constexpr int dense_from = 8;
 
 struct Avx2Steps : WideSteps<> {
-    static constexpr bool reads_byte_before_digits = true;
+    static constexpr bool lists_starts = true;
 
     // No minus signs: the conversion reads each token's sign from its bytes.
     static PATH_STEP WindowMasks classify_window(const char* window) {
@@ -119,21 +120,21 @@ struct Avx2Steps : WideSteps<> {
         return static_cast<std::size_t>(listed);
     }
 
-    // A round's first digits and ends in one listing: no first digit shares a byte with an end,
-    // so each block's two masks are listed as one, and the round's bounds follow each other in
-    // order, each token's first digit and then its end; they are then parted into the two
-    // lists eight tokens at a time. The signs are read with the digits (bytes_before), so only
-    // the positions are listed.
+    // A round's starts and ends in one listing: no start shares a byte with an end, so each
+    // block's two masks are listed as one, and the round's bounds follow each other in order,
+    // each token's start and then its end; they are then parted into the two lists eight
+    // tokens at a time. The signs are read with the digits (bytes_before), so only the
+    // positions are listed.
     static PATH_STEP std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
         // A block has at most a bound a byte, and its listing stores at most a window of
         // entries from its first; the parting reads sixteen at a time, all within the array.
         alignas(32) std::uint16_t bounds[listed_blocks * window];
         std::size_t listed = 0;
         for (std::size_t block = 0; block < masks.blocks; ++block) {
-            listed += list_positions(masks.first_digits[block] | masks.ends[block],
+            listed += list_positions(masks.firsts[block] | masks.ends[block],
                                      static_cast<std::uint16_t>(block * window), bounds + listed);
         }
-        // Per 128-bit lane, the first digits' words and then the ends'.
+        // Per 128-bit lane, the starts' words and then the ends'.
         const __m256i parting =
             _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15, 0, 1, 4, 5, 8, 9,
                              12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
@@ -148,16 +149,16 @@ struct Avx2Steps : WideSteps<> {
         return listed / 2;
     }
 
-    // The bytes of a listed token from the byte before its first digit (its sign or white
-    // space: a round starts at white space), then its digits.
+    // The bytes of a listed token from the white space before its start (a round starts at
+    // white space), then its characters.
     template <typename Lanes>
-    static PATH_STEP Lanes bytes_before(const char* origin, const std::uint16_t* firsts,
+    static PATH_STEP Lanes bytes_before(const char* origin, const std::uint16_t* starts,
                                         int token) {
-        return load<Lanes>(origin + firsts[token] - 1);
+        return load<Lanes>(origin + starts[token] - 1);
     }
 
-    // The bytes' values as digits: less '0', with a byte below '0' (the sign or the white
-    // space before a token's digits) held to zero.
+    // The bytes' values as digits: less '0', with a byte below '0' (the white space before a
+    // token, or its sign) held to zero.
     static PATH_STEP __m256i digit_values(__m256i bytes) {
         return _mm256_subs_epu8(bytes, splat<'0'>());
     }
@@ -167,20 +168,20 @@ struct Avx2Steps : WideSteps<> {
         return _mm256_sub_epi32(_mm256_xor_si256(values, minus), minus);
     }
 
-    // For the tokens low and high of a batch (firsts from its first), one a 128-bit lane: their
-    // bytes from the byte before their digits, and from those and the batch's digit counts (a
-    // byte each, in both 128-bit lanes) four digits to a 32-bit lane. The shuffle right-aligns
-    // a token's digits behind zeros: lane i takes byte i - 15 + count, which is the zero of the
-    // byte before the digits, or negative and so a zero, before its first digit.
+    // For the tokens low and high of a batch (starts from its first), one a 128-bit lane: their
+    // bytes from the white space before them, and from those and the batch's lengths (a byte
+    // each, in both 128-bit lanes) four digits to a 32-bit lane. The shuffle right-aligns a
+    // token's characters behind zeros: lane i takes byte i - 15 + length, which is the zero of
+    // the white space before the token, or negative and so a zero, before its start.
     struct TwoTokens {
         __m256i bytes, fours;
     };
-    static PATH_STEP TwoTokens two_tokens(const char* origin, const std::uint16_t* firsts,
+    static PATH_STEP TwoTokens two_tokens(const char* origin, const std::uint16_t* starts,
                                           __m256i counts, int low) {
         const int high = low + 2;
         const __m256i bytes = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(bytes_before<__m128i>(origin, firsts, low)),
-            bytes_before<__m128i>(origin, firsts, high), 1);
+            _mm256_castsi128_si256(bytes_before<__m128i>(origin, starts, low)),
+            bytes_before<__m128i>(origin, starts, high), 1);
         const __m256i token_counts = _mm256_shuffle_epi8(counts, load(token_pairs.of[low]));
         const __m256i from_end =
             _mm256_setr_epi8(-15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0,
@@ -193,90 +194,90 @@ struct Avx2Steps : WideSteps<> {
     // The values of the four tokens of a batch from its token first (0 or 4), a 64-bit lane
     // each in order: the packing interleaves the 128-bit lanes of its two operands, and so do
     // the signs. Each is held to INT_MAX, or to 2^31 where negative, and negated where negative.
-    static PATH_STEP __m256i four_values(const char* origin, const std::uint16_t* firsts,
+    static PATH_STEP __m256i four_values(const char* origin, const std::uint16_t* starts,
                                          __m256i counts, int first) {
-        const TwoTokens even = two_tokens(origin, firsts, counts, first);
-        const TwoTokens odd = two_tokens(origin, firsts, counts, first + 1);
+        const TwoTokens even = two_tokens(origin, starts, counts, first);
+        const TwoTokens odd = two_tokens(origin, starts, counts, first + 1);
         const __m256i magnitude = joined_eights(eights_of_fours(even.fours, odd.fours));
-        // The byte before each token's digits, at the start of its 128-bit lane, spread over a
+        // Each token's first character, the second byte of its 128-bit lane, spread over a
         // 64-bit lane each, in the tokens' order.
         const __m256i signs = _mm256_unpacklo_epi8(_mm256_cmpeq_epi8(even.bytes, splat<'-'>()),
                                                    _mm256_cmpeq_epi8(odd.bytes, splat<'-'>()));
         const __m256i minus = _mm256_shuffle_epi8(
-            signs, _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0,
-                                    0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1));
+            signs, _mm256_setr_epi8(2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2,
+                                    2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
         const __m256i largest = _mm256_sub_epi64(_mm256_set1_epi64x(INT_MAX), minus);
         const __m256i held =
             _mm256_blendv_epi8(magnitude, largest, _mm256_cmpgt_epi64(magnitude, largest));
         return _mm256_sub_epi64(_mm256_xor_si256(held, minus), minus);
     }
 
-    // The values of a batch whose tokens have at most three digits each, eight ints in order:
-    // each token's 4 bytes from the byte before its digits in a 32-bit lane, where a shift by
-    // 3 - count bytes right-aligns its digits behind the zero of that byte and drops what
-    // follows them.
-    static PATH_STEP __m256i short_values(const char* origin, const std::uint16_t* firsts,
-                                          __m128i digit_counts) {
-        // The places of the bytes before the digits, from the origin: a pointer to the byte
+    // The values of a batch whose tokens have at most three characters each, eight ints in
+    // order: each token's 4 bytes from the white space before it in a 32-bit lane, where a
+    // shift by 3 - length bytes right-aligns its characters behind the zero of that byte and
+    // drops what follows them; a sign is the second byte.
+    static PATH_STEP __m256i short_values(const char* origin, const std::uint16_t* starts,
+                                          __m128i lengths) {
+        // The places of the bytes before the tokens, from the origin: a pointer to the byte
         // before the origin may stand before the data.
         const __m256i places_before =
-            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load<__m128i>(firsts)), splat<1>());
+            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load<__m128i>(starts)), splat<1>());
         const __m256i bytes =
             _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), places_before, 1);
-        const __m256i shift = _mm256_sub_epi32(
-            splat<24>(), _mm256_slli_epi32(_mm256_cvtepu16_epi32(digit_counts), 3));
+        const __m256i shift =
+            _mm256_sub_epi32(splat<24>(), _mm256_slli_epi32(_mm256_cvtepu16_epi32(lengths), 3));
         const __m256i magnitude = fours_of_digits(_mm256_sllv_epi32(digit_values(bytes), shift));
-        const __m256i sign_byte = splat<0xFF>();
+        const __m256i sign_byte = splat<0xFF00>();
         const __m256i minus = _mm256_cmpeq_epi32(
             _mm256_and_si256(_mm256_cmpeq_epi8(bytes, splat<'-'>()), sign_byte), sign_byte);
         return negated_where(magnitude, minus);
     }
 
-    // The 8 bytes of each of four listed tokens from the byte before its first digit, a 64-bit
-    // lane each, in order.
-    static PATH_STEP __m256i eight_bytes_of_four(const char* origin, const std::uint16_t* firsts) {
+    // The 8 bytes of each of four listed tokens from the white space before it, a 64-bit lane
+    // each, in order.
+    static PATH_STEP __m256i eight_bytes_of_four(const char* origin, const std::uint16_t* starts) {
         return _mm256_setr_epi64x(
-            bytes_before<long long>(origin, firsts, 0), bytes_before<long long>(origin, firsts, 1),
-            bytes_before<long long>(origin, firsts, 2), bytes_before<long long>(origin, firsts, 3));
+            bytes_before<long long>(origin, starts, 0), bytes_before<long long>(origin, starts, 1),
+            bytes_before<long long>(origin, starts, 2), bytes_before<long long>(origin, starts, 3));
     }
 
-    // For four listed tokens of at most seven digits each, a 64-bit lane each in order: their
-    // digits, four to a 32-bit lane, and whether they are negative, all ones in the lane's
-    // lowest byte. Each token's 8 bytes are loaded from the byte before its digits, and a shift
-    // by 7 - count bytes right-aligns its digits behind the zero of that byte and drops what
-    // follows them.
+    // For four listed tokens of at most seven characters each, a 64-bit lane each in order:
+    // their digits, four to a 32-bit lane, and whether they are negative, all ones in the
+    // lane's second byte. Each token's 8 bytes are loaded from the white space before it, and
+    // a shift by 7 - length bytes right-aligns its characters behind the zero of that byte and
+    // drops what follows them.
     struct FourTokens {
         __m256i fours, minus;
     };
-    static PATH_STEP FourTokens four_tokens(const char* origin, const std::uint16_t* firsts,
-                                            __m128i digit_counts) {
-        const __m256i bytes = eight_bytes_of_four(origin, firsts);
+    static PATH_STEP FourTokens four_tokens(const char* origin, const std::uint16_t* starts,
+                                            __m128i lengths) {
+        const __m256i bytes = eight_bytes_of_four(origin, starts);
         const __m256i shift = _mm256_sub_epi64(
-            splat<std::int64_t{56}>(), _mm256_slli_epi64(_mm256_cvtepu16_epi64(digit_counts), 3));
-        return {
-            fours_of_digits(_mm256_sllv_epi64(digit_values(bytes), shift)),
-            _mm256_and_si256(_mm256_cmpeq_epi8(bytes, splat<'-'>()), splat<std::int64_t{0xFF}>())};
+            splat<std::int64_t{56}>(), _mm256_slli_epi64(_mm256_cvtepu16_epi64(lengths), 3));
+        return {fours_of_digits(_mm256_sllv_epi64(digit_values(bytes), shift)),
+                _mm256_and_si256(_mm256_cmpeq_epi8(bytes, splat<'-'>()),
+                                 splat<std::int64_t{0xFF00}>())};
     }
 
-    // The values of a batch whose tokens have at most seven digits each, eight ints in order.
-    static PATH_STEP __m256i medium_values(const char* origin, const std::uint16_t* firsts,
-                                           __m128i digit_counts) {
-        const FourTokens low = four_tokens(origin, firsts, digit_counts);
+    // The values of a batch whose tokens have at most seven characters each, eight ints in
+    // order.
+    static PATH_STEP __m256i medium_values(const char* origin, const std::uint16_t* starts,
+                                           __m128i lengths) {
+        const FourTokens low = four_tokens(origin, starts, lengths);
         const FourTokens high =
-            four_tokens(origin, firsts + 4, _mm_unpackhi_epi64(digit_counts, digit_counts));
+            four_tokens(origin, starts + 4, _mm_unpackhi_epi64(lengths, lengths));
         // Both packings interleave the 128-bit lanes of their operands: the tokens come in the
         // order 0, 1, 4, 5, 2, 3, 6, 7, a 32-bit lane each, and the last step restores theirs.
         const __m256i magnitude = eights_of_fours(low.fours, high.fours);
         const __m256i negative =
-            _mm256_cmpeq_epi32(_mm256_packus_epi32(low.minus, high.minus), splat<0xFF>());
+            _mm256_cmpeq_epi32(_mm256_packus_epi32(low.minus, high.minus), splat<0xFF00>());
         return _mm256_permute4x64_epi64(negated_where(magnitude, negative), 0xD8);
     }
 
-    // How many of the first taken tokens of a batch come before the first with no digit or
-    // more than fifteen, which is the plain path's (a lone sign stops the round before it is
-    // listed).
-    static PATH_STEP std::size_t convertible(__m128i digit_counts, std::size_t taken) {
-        const __m128i below = _mm_sub_epi16(digit_counts, splat<std::int16_t{1}, __m128i>());
+    // How many of the first taken tokens of a batch come before the first of more than fifteen
+    // characters, which is the plain path's.
+    static PATH_STEP std::size_t convertible(__m128i lengths, std::size_t taken) {
+        const __m128i below = _mm_sub_epi16(lengths, splat<std::int16_t{1}, __m128i>());
         const __m128i in_range =
             _mm_cmpeq_epi16(_mm_min_epu16(below, splat<std::int16_t{14}, __m128i>()), below);
         const auto in_range_bits =
@@ -289,37 +290,35 @@ struct Avx2Steps : WideSteps<> {
     static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,
                                                 std::size_t first, std::size_t taken,
                                                 int* sequence) {
-        const std::uint16_t* const firsts = list.firsts + first;
-        const __m128i digit_counts =
-            _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(firsts));
-        // Numbers of up to seven digits take two registers, and those of up to three, the usual
-        // sort of a dense block, one. A count above seven has a bit set above its lowest three,
-        // and one above three a bit above its lowest two. A batch of such numbers is taken
-        // whole: every listed token has a digit.
-        if (!_mm_testz_si128(digit_counts, splat<std::int16_t{~7}, __m128i>())) {
-            const std::size_t converted = convertible(digit_counts, taken);
-            store_batch(long_values(origin, firsts, digit_counts), converted, sequence);
+        const std::uint16_t* const starts = list.firsts + first;
+        const __m128i lengths =
+            _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(starts));
+        // Numbers of up to seven characters take two registers, and those of up to three, the
+        // usual sort of a dense block, one. A length above seven has a bit set above its lowest
+        // three, and one above three a bit above its lowest two.
+        if (!_mm_testz_si128(lengths, splat<std::int16_t{~7}, __m128i>())) {
+            const std::size_t converted = convertible(lengths, taken);
+            store_batch(long_values(origin, starts, lengths), converted, sequence);
             return converted;
         }
-        if (!_mm_testz_si128(digit_counts, splat<std::int16_t{~3}, __m128i>())) {
-            store_batch(medium_values(origin, firsts, digit_counts), taken, sequence);
+        if (!_mm_testz_si128(lengths, splat<std::int16_t{~3}, __m128i>())) {
+            store_batch(medium_values(origin, starts, lengths), taken, sequence);
         } else {
-            store_batch(short_values(origin, firsts, digit_counts), taken, sequence);
+            store_batch(short_values(origin, starts, lengths), taken, sequence);
         }
         return taken;
     }
 
-    // The values of a batch of tokens of up to fifteen digits, eight ints in order, four from
-    // each half of the batch; four_values takes the digit counts a byte each, in both 128-bit
+    // The values of a batch of tokens of up to fifteen characters, eight ints in order, four
+    // from each half of the batch; four_values takes the lengths a byte each, in both 128-bit
     // lanes. The shuffle takes the low halves of two 64-bit lanes of each operand's 128-bit
     // lane, tokens 0, 1, 4, 5 and then 2, 3, 6, 7, and the permutation restores their order.
-    static PATH_STEP __m256i long_values(const char* origin, const std::uint16_t* firsts,
-                                         __m128i digit_counts) {
-        const __m256i counts =
-            _mm256_broadcastsi128_si256(_mm_packus_epi16(digit_counts, digit_counts));
+    static PATH_STEP __m256i long_values(const char* origin, const std::uint16_t* starts,
+                                         __m128i lengths) {
+        const __m256i counts = _mm256_broadcastsi128_si256(_mm_packus_epi16(lengths, lengths));
         const __m256 low_halves =
-            _mm256_shuffle_ps(_mm256_castsi256_ps(four_values(origin, firsts, counts, 0)),
-                              _mm256_castsi256_ps(four_values(origin, firsts, counts, 4)), 0x88);
+            _mm256_shuffle_ps(_mm256_castsi256_ps(four_values(origin, starts, counts, 0)),
+                              _mm256_castsi256_ps(four_values(origin, starts, counts, 4)), 0x88);
         return _mm256_permute4x64_epi64(_mm256_castps_si256(low_halves), 0xD8);
     }
 

@@ -59,7 +59,7 @@ struct BatchLayout {
 inline constexpr BatchLayout batch_layout;
 
 struct Avx512Steps : WideSteps<> {
-    static constexpr bool reads_byte_before_digits = false;
+    static constexpr bool lists_starts = false;
 
     static PATH_STEP __mmask64 white_lanes(__m512i bytes) {
         const __m512i controls = _mm512_sub_epi8(bytes, _mm512_set1_epi8('\t'));
@@ -98,7 +98,7 @@ struct Avx512Steps : WideSteps<> {
         std::size_t begun = 0, ended = 0;
         for (std::size_t block = 0; block < masks.blocks; ++block) {
             const auto base = static_cast<std::uint16_t>(block * window);
-            const std::uint64_t first_digits = masks.first_digits[block];
+            const std::uint64_t first_digits = masks.firsts[block];
             _mm512_storeu_si512(
                 list.negatives + begun,
                 _mm512_maskz_compress_epi8(first_digits, _mm512_movm_epi8(masks.negative[block])));

@@ -34,23 +34,23 @@
 // The two-stage walk, convert_integers_by_stages, lists the tokens of up to 32 blocks first
 // and converts them after, a batch of eight at a time. Its other steps are
 //
-//   static constexpr bool reads_byte_before_digits;
-//       whether convert_listed reads the byte before each token's first digit (the AVX2
-//       steps, for its sign);
+//   static constexpr bool lists_starts;
+//       whether the steps list where each token starts, its sign if it has one, in place of
+//       its first digit, and read the white space before it (the AVX2 steps);
 //   static std::size_t list_tokens(const RoundMasks& masks, TokenList& list);
 //       lists the tokens of the round's blocks from their masks (RoundMasks, below), in order:
-//       the place of each first digit at list.firsts and of each end at list.ends, counted
-//       from the round's origin, and, for steps whose convert_listed does not read each
-//       token's sign from the data itself (the AVX2 ones do), a byte at list.negatives for
-//       each first digit: all ones where the number is negative, else zero. It returns how
-//       many ends it listed, and may store up to TokenList::step_stores entries past the last
-//       of each;
+//       the place of each first digit (or start) at list.firsts and of each end at list.ends,
+//       counted from the round's origin, and, for steps whose convert_listed does not read
+//       each token's sign from the data itself (the AVX2 ones do), a byte at list.negatives
+//       for each first digit: all ones where the number is negative, else zero. It returns
+//       how many ends it listed, and may store up to TokenList::step_stores entries past the
+//       last of each;
 //   static std::size_t convert_listed(const char* origin, const TokenList& list,
 //                                     std::size_t first, std::size_t taken, int* sequence);
 //       converts the listed tokens first to first + taken (at most a batch of eight) in order,
 //       stopping at the first with no digit or more digits than the steps convert (sixteen,
-//       or fifteen), and returns how many it converted. It reads a batch of entries of the
-//       lists from first.
+//       or fifteen characters), and returns how many it converted. It reads a batch of entries of
+//       the lists from first.
 //
 // The line writer's loop, format_integers_by_step, takes two steps:
 //
@@ -201,9 +201,9 @@ PATH_TARGET FastPathEnd convert_integers_by_window(const char* data, std::size_t
 
 inline constexpr std::size_t listed_blocks = 32, batch = 8;
 
-// A round's tokens, each by where its digits begin and where its white space after begins,
-// counted from where the round began, and, for steps that list it, whether it is negative (all
-// ones, else zero).
+// A round's tokens, each by where its digits begin (or where it starts) and where its white
+// space after begins, counted from where the round began, and, for steps that list it, whether it
+// is negative (all ones, else zero).
 struct TokenList {
     // A block lists at most 32 tokens, one at every other byte: a lone sign, whose first digit
     // would be the white space after it, stops the round (find_round_masks). A listing step
@@ -238,21 +238,22 @@ struct RoundListing {
 };
 
 // The masks of a round's blocks, found before any is listed, so that neither loop holds what
-// the other needs.
+// the other needs: each token's first digit (or start, for steps that list starts), its end,
+// and the first digits of the negative ones.
 struct RoundMasks {
-    std::uint64_t first_digits[listed_blocks], ends[listed_blocks], negative[listed_blocks];
+    std::uint64_t firsts[listed_blocks], ends[listed_blocks], negative[listed_blocks];
     std::size_t blocks = 0;
 };
 
-// Where the last token whose first digit stands before the block starts: its first digit is
+// Where the last token whose first digit (or start) stands before the block starts: that is
 // the highest set bit of the last earlier block that has one.
 PATH_STEP std::size_t last_token_start(const char* origin, const RoundMasks& masks,
                                        std::size_t block) {
     std::size_t earlier = block;
-    while (masks.first_digits[--earlier] == 0) {
+    while (masks.firsts[--earlier] == 0) {
     }
-    const auto first = earlier * window +
-                       static_cast<std::size_t>(std::bit_width(masks.first_digits[earlier])) - 1;
+    const auto first =
+        earlier * window + static_cast<std::size_t>(std::bit_width(masks.firsts[earlier])) - 1;
     return listed_token_start(origin, first);
 }
 
@@ -269,12 +270,13 @@ PATH_STEP std::size_t stop_at_stray_byte(BlockTokens& tokens, std::uint64_t stra
     if (starts_to_stray != 0) {
         const auto start = static_cast<std::size_t>(std::bit_width(starts_to_stray)) - 1;
         const std::uint64_t before_start = (std::uint64_t{1} << start) - 1;
+        tokens.starts &= before_start;
         tokens.first_digits &= before_start;
         tokens.ends &= before_start;
         return offset + start;
     }
     // The token began before the block: at its last byte, a sign, or it is the last one found.
-    tokens.first_digits = tokens.ends = 0;
+    tokens.starts = tokens.first_digits = tokens.ends = 0;
     return before.sign != 0 ? offset - 1 : last_token_start(origin, masks, block);
 }
 
@@ -297,7 +299,7 @@ PATH_STEP void find_round_masks(const char* origin, std::size_t room, std::size_
             listing.stop = stop_at_stray_byte(tokens, stray, block, before, origin, masks);
             listing.stopped = true;
         }
-        masks.first_digits[block] = tokens.first_digits;
+        masks.firsts[block] = Steps::lists_starts ? tokens.starts : tokens.first_digits;
         masks.ends[block] = tokens.ends;
         masks.negative[block] = tokens.negative;
         ended += static_cast<std::size_t>(std::popcount(tokens.ends));
@@ -344,10 +346,10 @@ template <typename Steps>
 PATH_TARGET FastPathEnd convert_integers_by_stages(const char* data, std::size_t length,
                                                    std::size_t at, int* sequence,
                                                    std::size_t count) {
-    // Steps that read the byte before each token's first digit (reads_byte_before_digits) read
-    // the round's own where the round starts at white space, as every round after the first
-    // does: a token at at itself is the plain path's.
-    if constexpr (Steps::reads_byte_before_digits) {
+    // Steps that read the white space before each token's start (lists_starts) read the
+    // round's own where the round starts at white space, as every round after the first does:
+    // a token at at itself is the plain path's.
+    if constexpr (Steps::lists_starts) {
         if (!is_white_space(data[at])) return {at, 0};
     }
     TokenList list;
