@@ -387,6 +387,26 @@ TEST_P(FastPath, LongIntegerSequenceAcrossReads) {
     }
 }
 
+TEST_P(FastPath, NumbersOneSpaceApartBrokenAnywhere) {
+    // Numbers of every length one space apart, as most input has them, which a path may list
+    // by their starts alone, broken at each of the first 300 bytes by a second white byte, a
+    // stray byte, or a number too long for a vector path.
+    std::string numbers;
+    for (unsigned number = 0; number < 400; ++number) {
+        numbers += std::to_string(static_cast<int>(number * 2654435761u) >> (number % 32)) + ' ';
+    }
+    for (const std::string& inserted :
+         {" "s, "\n"s, "x"s, " -123456789012345 "s, " 1234567890123456 "s}) {
+        for (std::size_t at = 0; at < 300; ++at) {
+            std::string text = " " + numbers;
+            text.insert(at + 1, inserted);
+            SCOPED_TRACE("\"" + inserted + "\" at byte " + std::to_string(at + 1));
+            EXPECT_EQ(read_sequences({text}, 400, 0, GetParam()),
+                      read_sequences({text}, 400, 0, nullptr));
+        }
+    }
+}
+
 TEST_P(FastPath, LoneSignBeforeABlockOfOneDigitNumbers) {
     // A lone sign, at every place of a vector path's 64-byte block, before as many one-digit
     // numbers as a block holds: the sign ends the input.

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The steps of the AVX2 paths for amd64 (Intel from Haswell, 2013, AMD from Excavator, 2015,
 // and every Zen), 32 bytes at a time, for the two-stage walk. A block of 64 bytes is classified
-// in two loads. A round's starts and ends are listed in one pass, as one mask a block,
-// a sparse mask with tzcnt and blsr and a dense one through a table (dense_from). Eight listed
-// tokens are then converted together, each from the white space before its start: its sign, if
-// any, is read as its first character, and as a digit of zero, so no sign is listed, and a
-// token of sixteen characters, which the 16 bytes cannot hold, is the plain path's. Batches of
-// shorter numbers take narrower lanes (convert_listed); the narrowest gathers its tokens,
-// with one gather in place of eight loads, which is slower on some processors (AMD's before
-// Zen 3 among them) than on others.
+// in two loads. Where a round's tokens are one byte of white space apart, as most are, only
+// their starts are listed, and each end follows from the next start; otherwise its starts and
+// ends are listed in one pass, as one mask a block. A sparse mask is listed with tzcnt and
+// blsr, and a dense one through a table (dense_from). Eight listed tokens are then converted
+// together, each from the white space before its start: its sign, if any, is read as its
+// first character, and as a digit of zero, so no sign is listed, and a token of sixteen
+// characters, which the 16 bytes cannot hold, is the plain path's. Batches of shorter numbers
+// take narrower lanes (convert_listed); the narrowest gathers its tokens, with one gather in
+// place of eight loads, which is slower on some processors (AMD's before Zen 3 among them)
+// than on others.
 //
 // No step uses PEXT or PDEP: AMD's processors before Zen 3 (family 17h) run them in microcode,
 // tens of cycles each, and the steps have no need of them, so one set of steps serves every
@@ -68,14 +70,12 @@ struct TokenPairs {
 inline constexpr TokenPairs token_pairs;
 
 // A mask of more set bits than this is listed a byte at a time (list_dense), whose bytes do not
-// wait for each other as a chain of tzcnt and blsr does. For full-range integers, whose starts
-// and ends are about twelve a block, a run takes some 3% fewer instructions with 8 here than
-// with 12 or 16.
+// wait for each other as a chain of tzcnt and blsr does. For full-range integers listed by
+// their starts and ends, about twelve a block, a run took some 3% fewer instructions with 8
+// here than with 12 or 16.
 constexpr int dense_from = 8;
 
 struct Avx2Steps : WideSteps<> {
-    static constexpr bool lists_starts = true;
-
     // No minus signs: the conversion reads each token's sign from its bytes.
     static PATH_STEP WindowMasks classify_window(const char* window) {
         return classify_by_tables<false>(window);
@@ -120,19 +120,44 @@ struct Avx2Steps : WideSteps<> {
         return static_cast<std::size_t>(listed);
     }
 
-    // A round's starts and ends in one listing: no start shares a byte with an end, so each
-    // block's two masks are listed as one, and the round's bounds follow each other in order,
-    // each token's start and then its end; they are then parted into the two lists eight
-    // tokens at a time. The signs are read with the digits (bytes_before), so only the
+    // Whether the round's tokens are one byte of white space apart, each starting just past
+    // the end of the one before: the round's first byte, white space, counts as an end.
+    static PATH_STEP bool single_spaced(const RoundMasks& masks) {
+        std::uint64_t unlike = 0, after_end = 2;
+#pragma GCC unroll 4
+        for (std::size_t block = 0; block < masks.blocks; ++block) {
+            unlike |= masks.firsts[block] ^ (masks.ends[block] << 1 | after_end);
+            after_end = masks.ends[block] >> (window - 1);
+        }
+        return unlike == 0;
+    }
+
+    // A round's starts and ends. Where its tokens are one byte of white space apart, as most
+    // are, the starts alone are listed: each end is the next start less one, and the last
+    // token, whose end may lie past the round, is left to the next round. Otherwise each
+    // block's two masks are listed as one, as no start shares a byte with an end, and the
+    // round's bounds, each token's start and then its end, are parted into the two lists
+    // eight tokens at a time. The signs are read with the digits (bytes_before), so only the
     // positions are listed.
     static PATH_STEP std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
+        const bool spaced = single_spaced(masks);
         // A block has at most a bound a byte, and its listing stores at most a window of
         // entries from its first; the parting reads sixteen at a time, all within the array.
         alignas(32) std::uint16_t bounds[listed_blocks * window];
+        std::uint16_t* const listing = spaced ? list.firsts : bounds;
+        const std::uint64_t listed_ends = spaced ? 0 : ~std::uint64_t{0};
         std::size_t listed = 0;
         for (std::size_t block = 0; block < masks.blocks; ++block) {
-            listed += list_positions(masks.firsts[block] | masks.ends[block],
-                                     static_cast<std::uint16_t>(block * window), bounds + listed);
+            listed += list_positions(masks.firsts[block] | (masks.ends[block] & listed_ends),
+                                     static_cast<std::uint16_t>(block * window), listing + listed);
+        }
+        if (spaced) {
+            for (std::size_t token = 0; token + 1 < listed; token += 8) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(list.ends + token),
+                                 _mm_sub_epi16(load<__m128i>(list.firsts + token + 1),
+                                               splat<std::int16_t{1}, __m128i>()));
+            }
+            return listed == 0 ? 0 : listed - 1;
         }
         // Per 128-bit lane, the starts' words and then the ends'.
         const __m256i parting =
@@ -275,16 +300,11 @@ struct Avx2Steps : WideSteps<> {
     }
 
     // How many of the first taken tokens of a batch come before the first of more than fifteen
-    // characters, which is the plain path's.
+    // characters, which is the plain path's: the mask has two bits a token.
     static PATH_STEP std::size_t convertible(__m128i lengths, std::size_t taken) {
-        const __m128i below = _mm_sub_epi16(lengths, splat<std::int16_t{1}, __m128i>());
-        const __m128i in_range =
-            _mm_cmpeq_epi16(_mm_min_epu16(below, splat<std::int16_t{14}, __m128i>()), below);
-        const auto in_range_bits =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(in_range, in_range)));
-        const unsigned unconvertible = ~in_range_bits & ((1u << taken) - 1);
-        return unconvertible != 0 ? static_cast<std::size_t>(std::countr_zero(unconvertible))
-                                  : taken;
+        const auto too_long = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpgt_epi16(lengths, splat<std::int16_t{15}, __m128i>())));
+        return static_cast<std::size_t>(std::countr_zero(too_long | 1u << (2 * taken))) / 2;
     }
 
     static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,

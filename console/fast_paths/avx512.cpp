@@ -2,9 +2,9 @@
 // The steps of the AVX-512 paths for amd64, 64 bytes at a time, with the byte instructions of
 // AVX-512BW and VBMI and the byte compression of VBMI2 (Intel from Ice Lake, 2019, AMD from
 // Zen 4, 2022). A block is classified in one step, and the compression lists where each of its
-// tokens' digits begin and end and which are negative, in a few stores. Eight listed tokens
-// are then converted together: the 16 bytes from each one's first digit go to a 16-byte slot,
-// a shuffle right-aligns its digits there behind zeros, multiply-adds join them as the SSE
+// tokens starts and ends, in a few stores. Eight listed tokens are then converted together:
+// the 16 bytes from each one's start go to a 16-byte slot, a shuffle right-aligns its
+// characters there behind zeros, a sign read as a zero, multiply-adds join them as the SSE
 // steps do, and eight values are stored at once. The line writer compresses the slots of
 // sixteen values a step.
 
@@ -59,8 +59,6 @@ struct BatchLayout {
 inline constexpr BatchLayout batch_layout;
 
 struct Avx512Steps : WideSteps<> {
-    static constexpr bool lists_starts = false;
-
     static PATH_STEP __mmask64 white_lanes(__m512i bytes) {
         const __m512i controls = _mm512_sub_epi8(bytes, _mm512_set1_epi8('\t'));
         return _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')) |
@@ -69,11 +67,11 @@ struct Avx512Steps : WideSteps<> {
 
     static PATH_STEP WindowMasks classify_window(const char* window) {
         const __m512i bytes = load(window);
-        const __mmask64 minus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('-'));
-        const __mmask64 plus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'));
+        const __mmask64 signs = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('-')) |
+                                _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'));
         const __m512i digit_values = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
         return {white_lanes(bytes), _mm512_cmple_epu8_mask(digit_values, _mm512_set1_epi8(9)),
-                minus | plus, minus};
+                signs, 0};
     }
 
     static PATH_STEP __m512i lane_numbers() {
@@ -92,67 +90,62 @@ struct Avx512Steps : WideSteps<> {
         return static_cast<std::size_t>(std::popcount(mask));
     }
 
-    // Each block's first digits, with a byte for each that tells whether it is negative, and
-    // then its ends.
+    // Each block's starts, and then its ends; the signs are read with the digits.
     static PATH_STEP std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
         std::size_t begun = 0, ended = 0;
         for (std::size_t block = 0; block < masks.blocks; ++block) {
             const auto base = static_cast<std::uint16_t>(block * window);
-            const std::uint64_t first_digits = masks.firsts[block];
-            _mm512_storeu_si512(
-                list.negatives + begun,
-                _mm512_maskz_compress_epi8(first_digits, _mm512_movm_epi8(masks.negative[block])));
-            begun += list_positions(first_digits, base, list.firsts + begun);
+            begun += list_positions(masks.firsts[block], base, list.firsts + begun);
             ended += list_positions(masks.ends[block], base, list.ends + ended);
         }
         return ended;
     }
 
-    // The 16 bytes from each of four tokens' first digits, one token a slot.
-    static PATH_STEP __m512i four_loads(const char* origin, const std::uint16_t* firsts) {
-        const auto bytes = [origin, firsts](int token) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(origin + firsts[token]));
+    // The 16 bytes from each of four tokens' starts, one token a slot.
+    static PATH_STEP __m512i four_loads(const char* origin, const std::uint16_t* starts) {
+        const auto bytes = [origin, starts](int token) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(origin + starts[token]));
         };
         const __m512i low = _mm512_castsi128_si512(bytes(0));
         const __m512i two = _mm512_inserti32x4(low, bytes(2), 1);
         return _mm512_inserti32x4(_mm512_inserti32x4(two, bytes(4), 2), bytes(6), 3);
     }
 
-    // The digits of a slot's token right-aligned in it behind zeros: lane i of a slot takes the
-    // token's byte i - 16 + digits, and a zero where that is negative.
-    static PATH_STEP __m512i aligned_digits(__m512i loaded, __m512i digit_counts,
+    // The characters of a slot's token as digits right-aligned in it behind zeros, a sign as a
+    // zero: lane i of a slot takes the token's byte i - 16 + length, and a zero where that is
+    // negative.
+    static PATH_STEP __m512i aligned_digits(__m512i loaded, __m512i lengths,
                                             const std::int8_t* token_of_slot) {
-        const __m512i counts =
-            _mm512_permutexvar_epi8(_mm512_load_si512(token_of_slot), digit_counts);
+        const __m512i counts = _mm512_permutexvar_epi8(_mm512_load_si512(token_of_slot), lengths);
         const __m512i from = _mm512_add_epi8(counts, _mm512_load_si512(batch_layout.back_from_end));
-        return _mm512_shuffle_epi8(_mm512_sub_epi8(loaded, _mm512_set1_epi8('0')), from);
+        return _mm512_shuffle_epi8(_mm512_subs_epu8(loaded, _mm512_set1_epi8('0')), from);
     }
 
     static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,
                                                 std::size_t first, std::size_t taken,
                                                 int* sequence) {
-        const std::uint16_t* const firsts = list.firsts + first;
-        const __m128i digit_count_words =
-            _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(firsts));
-        // A token with no digit or more than sixteen is the plain path's (a lone sign stops the
-        // round before it is listed).
+        const std::uint16_t* const starts = list.firsts + first;
+        const __m128i length_words =
+            _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(starts));
+        // A token of more than sixteen characters is the plain path's.
         const auto wanted = static_cast<__mmask8>((1u << taken) - 1);
         const __mmask8 unconvertible = _mm_mask_cmpgt_epu16_mask(
-            wanted, _mm_sub_epi16(digit_count_words, _mm_set1_epi16(1)), _mm_set1_epi16(15));
+            wanted, _mm_sub_epi16(length_words, _mm_set1_epi16(1)), _mm_set1_epi16(15));
         const std::size_t converted =
             unconvertible != 0 ? static_cast<std::size_t>(std::countr_zero(unconvertible)) : taken;
-        const __m512i digit_counts = _mm512_castsi128_si512(_mm_cvtepi16_epi8(digit_count_words));
+        const __m512i lengths = _mm512_castsi128_si512(_mm_cvtepi16_epi8(length_words));
         // Eight digits to a 32-bit lane: per 128 bits the high and low eight of the token in
         // the first slot, then of the one in the second; as 64-bit lanes, one token each, in
-        // order.
+        // order, as the first eight bytes of the slots are.
+        const __m512i even = four_loads(origin, starts), odd = four_loads(origin, starts + 1);
         const __m512i magnitude = joined_eights(eights_of_fours(
-            fours_of_digits(aligned_digits(four_loads(origin, firsts), digit_counts,
-                                           batch_layout.token_of_slot[0])),
-            fours_of_digits(aligned_digits(four_loads(origin, firsts + 1), digit_counts,
-                                           batch_layout.token_of_slot[1]))));
-        // Held to INT_MAX, or to 2^31 for a negative number, and negated where negative.
-        const auto minus = static_cast<__mmask8>(_mm_movepi8_mask(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(list.negatives + first))));
+            fours_of_digits(aligned_digits(even, lengths, batch_layout.token_of_slot[0])),
+            fours_of_digits(aligned_digits(odd, lengths, batch_layout.token_of_slot[1]))));
+        // Held to INT_MAX, or to 2^31 for a negative number, and negated where negative: where
+        // the token's first character, the low byte of its 64-bit lane, is a minus sign.
+        const __mmask8 minus = _mm512_cmpeq_epi64_mask(
+            _mm512_and_si512(_mm512_unpacklo_epi64(even, odd), _mm512_set1_epi64(0xFF)),
+            _mm512_set1_epi64('-'));
         const __m512i largest =
             _mm512_mask_add_epi64(_mm512_set1_epi64(INT32_MAX), minus, _mm512_set1_epi64(INT32_MAX),
                                   _mm512_set1_epi64(1));

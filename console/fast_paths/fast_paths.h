@@ -21,10 +21,10 @@
 //   read, so only the plain reader, which reads on, may take it.
 // - It stops, too, at a token that the plain reader must take: an integer with no digit after
 //   its sign or a byte that no integer holds (which end the input), and one with more digits
-//   than the path converts at once (sixteen; fifteen for the portable path, and fifteen
-//   characters, the sign's included, for the AVX2 path). It stops at the start of that token,
-//   with no element stored for it. The AVX2 path, which reads the byte before each token,
-//   leaves a token at at itself (not after white space) to the plain reader as well.
+//   than the path converts at once (sixteen; fifteen for the portable path, and for the AVX2
+//   and AVX-512 paths fifteen and sixteen characters, a sign's included). It stops at the
+//   start of that token, with no element stored for it. The AVX2 and AVX-512 paths leave a
+//   token at at itself (not after white space) to the plain reader as well.
 // - It stops once count elements are stored; at then stands just past the last token.
 // - What it stores is exactly what the plain reader gives for the same tokens, and it stores
 //   nothing past the elements it counts.

@@ -21,8 +21,9 @@
 // end of every token follow without a branch per byte. Both take
 //
 //   static WindowMasks classify_window(const char* window);
-//       the white space, the digits, the signs and the minus signs among 64 bytes, one bit a
-//       byte, byte i at bit i.
+//       the white space, the digits, the signs and (for the window walk, which takes each
+//       token's sign from them) the minus signs among 64 bytes, one bit a byte, byte i at
+//       bit i.
 //
 // The window walk, convert_integers_by_window, converts each token from one load as soon as
 // its window is classified, so the tokens of a window do not wait for each other. Its second
@@ -34,23 +35,18 @@
 // The two-stage walk, convert_integers_by_stages, lists the tokens of up to 32 blocks first
 // and converts them after, a batch of eight at a time. Its other steps are
 //
-//   static constexpr bool lists_starts;
-//       whether the steps list where each token starts, its sign if it has one, in place of
-//       its first digit, and read the white space before it (the AVX2 steps);
 //   static std::size_t list_tokens(const RoundMasks& masks, TokenList& list);
 //       lists the tokens of the round's blocks from their masks (RoundMasks, below), in order:
-//       the place of each first digit (or start) at list.firsts and of each end at list.ends,
-//       counted from the round's origin, and, for steps whose convert_listed does not read
-//       each token's sign from the data itself (the AVX2 ones do), a byte at list.negatives
-//       for each first digit: all ones where the number is negative, else zero. It returns
-//       how many ends it listed, and may store up to TokenList::step_stores entries past the
-//       last of each;
+//       the place of each start (its sign, if it has one) at list.firsts and of each end at
+//       list.ends, counted from the round's origin. It returns how many tokens it listed
+//       with their ends, and may store up to TokenList::step_stores entries past the last of
+//       each;
 //   static std::size_t convert_listed(const char* origin, const TokenList& list,
 //                                     std::size_t first, std::size_t taken, int* sequence);
 //       converts the listed tokens first to first + taken (at most a batch of eight) in order,
-//       stopping at the first with no digit or more digits than the steps convert (sixteen,
-//       or fifteen characters), and returns how many it converted. It reads a batch of entries of
-//       the lists from first.
+//       reading each one's sign from the data, stopping at the first with more characters
+//       than the steps convert (sixteen, or fifteen), and returns how many it converted. It reads a
+//       batch of entries of the lists from first.
 //
 // The line writer's loop, format_integers_by_step, takes two steps:
 //
@@ -106,9 +102,9 @@ inline std::uint64_t seventeenth_digits(std::uint64_t digit) {
 }
 
 // What a block takes from the last byte of the block before: whether it is white space (as
-// before a round's first byte), a sign that starts a token, a minus sign that does.
+// before a round's first byte), and a sign that starts a token.
 struct BlockCarry {
-    std::uint64_t white = 1, sign = 0, minus = 0;
+    std::uint64_t white = 1, sign = 0;
 };
 
 // The tokens of a block, as masks: where each starts, those starts that are signs and minus
@@ -128,7 +124,7 @@ PATH_STEP BlockTokens find_block_tokens(const WindowMasks& masks, const BlockCar
             .minus_signs = minus_signs,
             .first_digits = (starts & ~signs) | (signs << 1) | before.sign,
             .ends = masks.white & ~preceded_by_white,
-            .negative = (minus_signs << 1) | before.minus};
+            .negative = minus_signs << 1};
 }
 
 // The tokens of a window, those of a block with white space before it, and the first byte whose
@@ -193,7 +189,7 @@ PATH_TARGET FastPathEnd convert_integers_by_window(const char* data, std::size_t
 
 // The two-stage integer walk. A round takes up to listed_blocks blocks of 64 bytes from at:
 // each block is classified on its own, at a fixed place, with what its tokens need to know of
-// the block before carried in three bits (BlockCarry), so no block waits for the tokens of the
+// the block before carried in two bits (BlockCarry), so no block waits for the tokens of the
 // one before. The round finds the masks of all its blocks first, then lists their tokens, and
 // then converts what it listed, eight tokens a batch, the last batch of the round holding the
 // rest. A token that runs past the round is listed again by the next one, which starts just
@@ -201,12 +197,11 @@ PATH_TARGET FastPathEnd convert_integers_by_window(const char* data, std::size_t
 
 inline constexpr std::size_t listed_blocks = 32, batch = 8;
 
-// A round's tokens, each by where its digits begin (or where it starts) and where its white
-// space after begins, counted from where the round began, and, for steps that list it, whether it
-// is negative (all ones, else zero).
+// A round's tokens, each by where it starts and where its white space after begins, counted
+// from where the round began.
 struct TokenList {
-    // A block lists at most 32 tokens, one at every other byte: a lone sign, whose first digit
-    // would be the white space after it, stops the round (find_round_masks). A listing step
+    // A block lists at most 32 tokens, one at every other byte, as white space comes before
+    // each (or the round's first byte, which is white space, does). A listing step
     // may store 64 entries from the end of the list, so the round's last block may reach
     // (listed_blocks - 1) * 32 + 64; the batch entries that convert_round sets past the
     // round's last token stay below that.
@@ -214,19 +209,11 @@ struct TokenList {
     static constexpr std::size_t capacity = (listed_blocks - 1) * most_per_block + step_stores;
     static_assert(listed_blocks * most_per_block + batch <= capacity);
     std::uint16_t firsts[capacity], ends[capacity];
-    std::uint8_t negatives[capacity];
 };
 
 PATH_STEP BlockCarry carry_after(const WindowMasks& masks, const BlockTokens& tokens) {
     constexpr int last = window - 1;
-    return {masks.white >> last, tokens.signs >> last, tokens.minus_signs >> last};
-}
-
-// Where a listed token stands: at its sign, if it has one. The byte before a token's first
-// digit is its sign, or white space, or stands before the round, whose first byte starts a
-// token if any.
-PATH_STEP std::size_t listed_token_start(const char* origin, std::size_t first) {
-    return first - (first > 0 && (origin[first - 1] == '-' || origin[first - 1] == '+'));
+    return {masks.white >> last, tokens.signs >> last};
 }
 
 // A round's listing: how many token ends it listed, and, where it met a token for the plain
@@ -238,23 +225,19 @@ struct RoundListing {
 };
 
 // The masks of a round's blocks, found before any is listed, so that neither loop holds what
-// the other needs: each token's first digit (or start, for steps that list starts), its end,
-// and the first digits of the negative ones.
+// the other needs: where each token starts, and where it ends.
 struct RoundMasks {
-    std::uint64_t firsts[listed_blocks], ends[listed_blocks], negative[listed_blocks];
+    std::uint64_t firsts[listed_blocks], ends[listed_blocks];
     std::size_t blocks = 0;
 };
 
-// Where the last token whose first digit (or start) stands before the block starts: that is
-// the highest set bit of the last earlier block that has one.
-PATH_STEP std::size_t last_token_start(const char* origin, const RoundMasks& masks,
-                                       std::size_t block) {
+// Where the last token that starts before the block starts: the highest set bit of the last
+// earlier block that has one.
+PATH_STEP std::size_t last_token_start(const RoundMasks& masks, std::size_t block) {
     std::size_t earlier = block;
     while (masks.firsts[--earlier] == 0) {
     }
-    const auto first =
-        earlier * window + static_cast<std::size_t>(std::bit_width(masks.firsts[earlier])) - 1;
-    return listed_token_start(origin, first);
+    return earlier * window + static_cast<std::size_t>(std::bit_width(masks.firsts[earlier])) - 1;
 }
 
 // For a block that holds a stray byte (set in stray: neither white space, nor a digit, nor a
@@ -262,8 +245,7 @@ PATH_STEP std::size_t last_token_start(const char* origin, const RoundMasks& mas
 // that holds the first one and those after it, and returns where that token starts, from the
 // round's origin.
 PATH_STEP std::size_t stop_at_stray_byte(BlockTokens& tokens, std::uint64_t stray,
-                                         std::size_t block, const BlockCarry& before,
-                                         const char* origin, const RoundMasks& masks) {
+                                         std::size_t block, const RoundMasks& masks) {
     const auto first_stray = static_cast<std::size_t>(std::countr_zero(stray));
     const std::uint64_t starts_to_stray = tokens.starts & (~std::uint64_t{0} >> (63 - first_stray));
     const std::size_t offset = block * window;
@@ -271,13 +253,12 @@ PATH_STEP std::size_t stop_at_stray_byte(BlockTokens& tokens, std::uint64_t stra
         const auto start = static_cast<std::size_t>(std::bit_width(starts_to_stray)) - 1;
         const std::uint64_t before_start = (std::uint64_t{1} << start) - 1;
         tokens.starts &= before_start;
-        tokens.first_digits &= before_start;
         tokens.ends &= before_start;
         return offset + start;
     }
-    // The token began before the block: at its last byte, a sign, or it is the last one found.
-    tokens.starts = tokens.first_digits = tokens.ends = 0;
-    return before.sign != 0 ? offset - 1 : last_token_start(origin, masks, block);
+    // The token began before the block: it is the last one found.
+    tokens.starts = tokens.ends = 0;
+    return last_token_start(masks, block);
 }
 
 // Finds the masks of the blocks from origin, of the room bytes there, until wanted tokens have
@@ -292,16 +273,15 @@ PATH_STEP void find_round_masks(const char* origin, std::size_t room, std::size_
         const WindowMasks classes = Steps::classify_window(origin + block * window);
         BlockTokens tokens = find_block_tokens(classes, before);
         // A lone sign's first digit and its end are the white space after it: it is the plain
-        // path's, and no first digit shares a byte with an end.
+        // path's.
         const std::uint64_t stray =
             ~(classes.white | classes.digit | tokens.signs) | (tokens.first_digits & tokens.ends);
         if (stray != 0) {
-            listing.stop = stop_at_stray_byte(tokens, stray, block, before, origin, masks);
+            listing.stop = stop_at_stray_byte(tokens, stray, block, masks);
             listing.stopped = true;
         }
-        masks.firsts[block] = Steps::lists_starts ? tokens.starts : tokens.first_digits;
+        masks.firsts[block] = tokens.starts;
         masks.ends[block] = tokens.ends;
-        masks.negative[block] = tokens.negative;
         ended += static_cast<std::size_t>(std::popcount(tokens.ends));
         if (listing.stopped) {
             ++block;
@@ -328,11 +308,10 @@ template <typename Steps>
 PATH_STEP std::size_t convert_round(const char* origin, TokenList& list, std::size_t ended,
                                     std::size_t taken, int* sequence) {
     // A batch reads a full batch of entries: those past the round's last token list one of no
-    // digit at the round's second byte, so a step that loads from the byte before a token's
-    // first digit loads from the round's first byte, not before it.
+    // character at the round's second byte, so a step that loads from the byte before a
+    // token's start loads from the round's first byte, not before it.
     std::fill_n(list.firsts + ended, batch, std::uint16_t{1});
     std::fill_n(list.ends + ended, batch, std::uint16_t{1});
-    std::fill_n(list.negatives + ended, batch, std::uint8_t{0});
     for (std::size_t first = 0; first < taken; first += batch) {
         const std::size_t in_batch = std::min(batch, taken - first);
         const std::size_t converted =
@@ -346,12 +325,9 @@ template <typename Steps>
 PATH_TARGET FastPathEnd convert_integers_by_stages(const char* data, std::size_t length,
                                                    std::size_t at, int* sequence,
                                                    std::size_t count) {
-    // Steps that read the white space before each token's start (lists_starts) read the
-    // round's own where the round starts at white space, as every round after the first does:
-    // a token at at itself is the plain path's.
-    if constexpr (Steps::lists_starts) {
-        if (!is_white_space(data[at])) return {at, 0};
-    }
+    // A round starts at white space, as every round after the first does, so that the steps
+    // may read the byte before each token: a token at at itself is the plain path's.
+    if (!is_white_space(data[at])) return {at, 0};
     TokenList list;
     std::size_t stored = 0;
     while (stored < count) {
@@ -362,7 +338,7 @@ PATH_TARGET FastPathEnd convert_integers_by_stages(const char* data, std::size_t
             convert_round<Steps>(origin, list, listing.ended, taken, sequence + stored);
         stored += converted;
         if (converted < taken) {
-            return {at + listed_token_start(origin, list.firsts[converted]), stored};
+            return {at + list.firsts[converted], stored};
         }
         // Short of the count, every listed token was taken.
         if (listing.stopped && stored < count) return {at + listing.stop, stored};

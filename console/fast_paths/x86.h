@@ -80,7 +80,7 @@ struct WideSteps {
     }
 
     // White space, digits and signs, each by one shuffle of a table and one compare, and the
-    // minus signs where the steps list them.
+    // minus signs for the window walk.
     template <bool with_minus>
     static PATH_STEP WindowMasks classify_by_tables(const char* from) {
         alignas(16) static constexpr std::uint8_t digits[16] = {
