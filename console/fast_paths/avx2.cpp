@@ -224,13 +224,11 @@ struct Avx2Steps : WideSteps<> {
         const TwoTokens even = two_tokens(origin, starts, counts, first);
         const TwoTokens odd = two_tokens(origin, starts, counts, first + 1);
         const __m256i magnitude = joined_eights(eights_of_fours(even.fours, odd.fours));
-        // Each token's first character, the second byte of its 128-bit lane, spread over a
-        // 64-bit lane each, in the tokens' order.
-        const __m256i signs = _mm256_unpacklo_epi8(_mm256_cmpeq_epi8(even.bytes, splat<'-'>()),
-                                                   _mm256_cmpeq_epi8(odd.bytes, splat<'-'>()));
-        const __m256i minus = _mm256_shuffle_epi8(
-            signs, _mm256_setr_epi8(2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2,
-                                    2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+        // Where each token's first character, the second byte of its bytes and of a 64-bit lane
+        // each in the tokens' order, is a minus sign.
+        const __m256i minus = _mm256_cmpeq_epi64(
+            _mm256_unpacklo_epi64(even.bytes, odd.bytes) & splat<std::int64_t{0xFF00}>(),
+            splat<std::int64_t{'-' << 8}>());
         const __m256i largest = _mm256_sub_epi64(_mm256_set1_epi64x(INT_MAX), minus);
         const __m256i held =
             _mm256_blendv_epi8(magnitude, largest, _mm256_cmpgt_epi64(magnitude, largest));

@@ -272,10 +272,9 @@ PATH_STEP void find_round_masks(const char* origin, std::size_t room, std::size_
         if (room - block * window < window + digit_load || ended >= wanted) return;
         const WindowMasks classes = Steps::classify_window(origin + block * window);
         BlockTokens tokens = find_block_tokens(classes, before);
-        // A lone sign's first digit and its end are the white space after it: it is the plain
-        // path's.
-        const std::uint64_t stray =
-            ~(classes.white | classes.digit | tokens.signs) | (tokens.first_digits & tokens.ends);
+        // A lone sign, with white space just after it, is the plain path's.
+        const std::uint64_t stray = ~(classes.white | classes.digit | tokens.signs) |
+                                    (((tokens.signs << 1) | before.sign) & classes.white);
         if (stray != 0) {
             listing.stop = stop_at_stray_byte(tokens, stray, block, masks);
             listing.stopped = true;
