@@ -126,7 +126,7 @@ struct Avx2Steps : WideSteps<> {
         std::uint64_t unlike = 0, after_end = 2;
 #pragma GCC unroll 4
         for (std::size_t block = 0; block < masks.blocks; ++block) {
-            unlike |= masks.firsts[block] ^ (masks.ends[block] << 1 | after_end);
+            unlike |= masks.starts[block] ^ (masks.ends[block] << 1 | after_end);
             after_end = masks.ends[block] >> (window - 1);
         }
         return unlike == 0;
@@ -144,17 +144,17 @@ struct Avx2Steps : WideSteps<> {
         // A block has at most a bound a byte, and its listing stores at most a window of
         // entries from its first; the parting reads sixteen at a time, all within the array.
         alignas(32) std::uint16_t bounds[listed_blocks * window];
-        std::uint16_t* const listing = spaced ? list.firsts : bounds;
+        std::uint16_t* const listing = spaced ? list.starts : bounds;
         const std::uint64_t listed_ends = spaced ? 0 : ~std::uint64_t{0};
         std::size_t listed = 0;
         for (std::size_t block = 0; block < masks.blocks; ++block) {
-            listed += list_positions(masks.firsts[block] | (masks.ends[block] & listed_ends),
+            listed += list_positions(masks.starts[block] | (masks.ends[block] & listed_ends),
                                      static_cast<std::uint16_t>(block * window), listing + listed);
         }
         if (spaced) {
             for (std::size_t token = 0; token + 1 < listed; token += 8) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(list.ends + token),
-                                 _mm_sub_epi16(load<__m128i>(list.firsts + token + 1),
+                                 _mm_sub_epi16(load<__m128i>(list.starts + token + 1),
                                                splat<std::int16_t{1}, __m128i>()));
             }
             return listed == 0 ? 0 : listed - 1;
@@ -166,7 +166,7 @@ struct Avx2Steps : WideSteps<> {
         for (std::size_t bound = 0; bound < listed; bound += 16) {
             const __m256i parted =
                 _mm256_permute4x64_epi64(_mm256_shuffle_epi8(load(bounds + bound), parting), 0xD8);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(list.firsts + bound / 2),
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(list.starts + bound / 2),
                              _mm256_castsi256_si128(parted));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(list.ends + bound / 2),
                              _mm256_extracti128_si256(parted, 1));
@@ -308,7 +308,7 @@ struct Avx2Steps : WideSteps<> {
     static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,
                                                 std::size_t first, std::size_t taken,
                                                 int* sequence) {
-        const std::uint16_t* const starts = list.firsts + first;
+        const std::uint16_t* const starts = list.starts + first;
         const __m128i lengths =
             _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(starts));
         // Numbers of up to seven characters take two registers, and those of up to three, the

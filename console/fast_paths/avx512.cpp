@@ -95,7 +95,7 @@ struct Avx512Steps : WideSteps<> {
         std::size_t begun = 0, ended = 0;
         for (std::size_t block = 0; block < masks.blocks; ++block) {
             const auto base = static_cast<std::uint16_t>(block * window);
-            begun += list_positions(masks.firsts[block], base, list.firsts + begun);
+            begun += list_positions(masks.starts[block], base, list.starts + begun);
             ended += list_positions(masks.ends[block], base, list.ends + ended);
         }
         return ended;
@@ -124,7 +124,7 @@ struct Avx512Steps : WideSteps<> {
     static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,
                                                 std::size_t first, std::size_t taken,
                                                 int* sequence) {
-        const std::uint16_t* const starts = list.firsts + first;
+        const std::uint16_t* const starts = list.starts + first;
         const __m128i length_words =
             _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(starts));
         // A token of more than sixteen characters is the plain path's.

@@ -37,7 +37,7 @@
 //
 //   static std::size_t list_tokens(const RoundMasks& masks, TokenList& list);
 //       lists the tokens of the round's blocks from their masks (RoundMasks, below), in order:
-//       the place of each start (its sign, if it has one) at list.firsts and of each end at
+//       the place of each start (its sign, if it has one) at list.starts and of each end at
 //       list.ends, counted from the round's origin. It returns how many tokens it listed
 //       with their ends, and may store up to TokenList::step_stores entries past the last of
 //       each;
@@ -208,7 +208,7 @@ struct TokenList {
     static constexpr std::size_t most_per_block = window / 2, step_stores = 64;
     static constexpr std::size_t capacity = (listed_blocks - 1) * most_per_block + step_stores;
     static_assert(listed_blocks * most_per_block + batch <= capacity);
-    std::uint16_t firsts[capacity], ends[capacity];
+    std::uint16_t starts[capacity], ends[capacity];
 };
 
 PATH_STEP BlockCarry carry_after(const WindowMasks& masks, const BlockTokens& tokens) {
@@ -227,7 +227,7 @@ struct RoundListing {
 // The masks of a round's blocks, found before any is listed, so that neither loop holds what
 // the other needs: where each token starts, and where it ends.
 struct RoundMasks {
-    std::uint64_t firsts[listed_blocks], ends[listed_blocks];
+    std::uint64_t starts[listed_blocks], ends[listed_blocks];
     std::size_t blocks = 0;
 };
 
@@ -235,9 +235,9 @@ struct RoundMasks {
 // earlier block that has one.
 PATH_STEP std::size_t last_token_start(const RoundMasks& masks, std::size_t block) {
     std::size_t earlier = block;
-    while (masks.firsts[--earlier] == 0) {
+    while (masks.starts[--earlier] == 0) {
     }
-    return earlier * window + static_cast<std::size_t>(std::bit_width(masks.firsts[earlier])) - 1;
+    return earlier * window + static_cast<std::size_t>(std::bit_width(masks.starts[earlier])) - 1;
 }
 
 // For a block that holds a stray byte (set in stray: neither white space, nor a digit, nor a
@@ -279,7 +279,7 @@ PATH_STEP void find_round_masks(const char* origin, std::size_t room, std::size_
             listing.stop = stop_at_stray_byte(tokens, stray, block, masks);
             listing.stopped = true;
         }
-        masks.firsts[block] = tokens.starts;
+        masks.starts[block] = tokens.starts;
         masks.ends[block] = tokens.ends;
         ended += static_cast<std::size_t>(std::popcount(tokens.ends));
         if (listing.stopped) {
@@ -309,7 +309,7 @@ PATH_STEP std::size_t convert_round(const char* origin, TokenList& list, std::si
     // A batch reads a full batch of entries: those past the round's last token list one of no
     // character at the round's second byte, so a step that loads from the byte before a
     // token's start loads from the round's first byte, not before it.
-    std::fill_n(list.firsts + ended, batch, std::uint16_t{1});
+    std::fill_n(list.starts + ended, batch, std::uint16_t{1});
     std::fill_n(list.ends + ended, batch, std::uint16_t{1});
     for (std::size_t first = 0; first < taken; first += batch) {
         const std::size_t in_batch = std::min(batch, taken - first);
@@ -337,7 +337,7 @@ PATH_TARGET FastPathEnd convert_integers_by_stages(const char* data, std::size_t
             convert_round<Steps>(origin, list, listing.ended, taken, sequence + stored);
         stored += converted;
         if (converted < taken) {
-            return {at + list.firsts[converted], stored};
+            return {at + list.starts[converted], stored};
         }
         // Short of the count, every listed token was taken.
         if (listing.stopped && stored < count) return {at + listing.stop, stored};
