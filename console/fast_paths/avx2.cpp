@@ -390,9 +390,8 @@ struct Avx2Steps : WideSteps<> {
     static PATH_STEP char* format_step(const int* values, char after, char* out) {
         const __m256i loaded = load(values);
         const __m256i magnitude = _mm256_abs_epi32(loaded);
-        // Below 2^26, as most values are, no value reaches 10^8.
         __m256i slots[4];
-        decimal_slots(magnitude, __m256i{}, !_mm256_testz_si256(magnitude, splat<-(1 << 26)>()),
+        decimal_slots(magnitude, __m256i{}, !_mm256_testz_si256(magnitude, splat<bits_from_2_26>()),
                       after, slots);
         const int negative = _mm256_movemask_ps(_mm256_castsi256_ps(loaded));
         return negative == 0 ? write_slots<false>(slots, 0, out)

@@ -165,8 +165,8 @@ struct Avx512Steps : WideSteps<> {
     static PATH_STEP char* format_step(const int* values, char after, char* out) {
         const __m512i loaded = load(values);
         const __m512i magnitude = _mm512_abs_epi32(loaded);
-        // Below 2^26, as most values are, no value reaches 10^8.
-        const bool reaching = _mm512_test_epi32_mask(magnitude, _mm512_set1_epi32(-(1 << 26))) != 0;
+        const bool reaching =
+            _mm512_test_epi32_mask(magnitude, _mm512_set1_epi32(bits_from_2_26)) != 0;
         __m512i slots[4];
         decimal_slots(magnitude, _mm512_srai_epi32(loaded, 31), reaching, after, slots);
         // Each vector's 128-bit lanes 0 and 1, and 2 and 3, side by side, and from those the

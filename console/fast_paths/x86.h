@@ -164,6 +164,10 @@ struct WideSteps {
         return WIDE(srli_epi64)(even, shift) | WIDE(slli_epi64)(WIDE(srli_epi64)(odd, shift), 32);
     }
 
+    // The bits that only a magnitude of 2^26 or more has: where no value of a step has any, as
+    // most have not, none reaches 10^8 (decimal_slots' reaching).
+    static constexpr std::int32_t bits_from_2_26 = -(1 << 26);
+
     // The line writer's slots for values of these magnitudes (below 2^32, and below 10^8 unless
     // reaching), 16 bytes each, of four 32-bit lanes: '0' and then '0', or '-' where minus is
     // all ones, which are not digits of the value; the characters of its two digits from 10^8
