@@ -299,9 +299,9 @@ TEST_P(FastPath, SequenceTokenThatEndsWhereAReadEndsGoesOnInTheNext) {
 
 TEST_P(FastPath, EdgeCasesAtEveryOffset) {
     // Numbers at every offset of the vector paths' 16-byte blocks and 64-byte windows: signs,
-    // sixteen digits or more, saturation, white space of every kind, and a last number that
-    // stops at a byte of no class, after which the characters' part holds NUL and bytes of
-    // 0x80 and above among white space.
+    // sixteen digits or more, saturation (from 2^31, 2.2 * 10^9 and 2^32 too), white space of
+    // every kind, and a last number that stops at a byte of no class, after which the
+    // characters' part holds NUL and bytes of 0x80 and above among white space.
     std::string numbers;
     for (const char* number :
          {"-0", "+7", "0", "2147483647", "2147483648", "-2147483648", "-2147483649",
@@ -310,6 +310,7 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
           "-1", "+0012"}) {
         numbers += std::string(number) + " \t\n\v\f\r"[numbers.size() % 6];
     }
+    numbers += "2199999999 2200000000\t4294967296\n-4294967297 ";
     numbers += "  \t 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 ";
     const std::string characters =
         "ab\0c\x80\xff \t\x7f d\ne\r\x1c"s + std::string(70, '\xc3') + " z";

@@ -54,7 +54,7 @@ struct BitPlaces {
 };
 inline constexpr BitPlaces bit_places;
 
-// For each token low of a batch that shares a register with low + 2 in four_values (0, 1, 4
+// For each token low of a batch that shares a register with low + 2 in long_values (0, 1, 4
 // and 5), the byte shuffle that fills the first 128-bit lane with byte low and the second
 // with byte low + 2.
 struct TokenPairs {
@@ -216,25 +216,6 @@ struct Avx2Steps : WideSteps<> {
         return {bytes, fours_of_digits(aligned)};
     }
 
-    // The values of the four tokens of a batch from its token first (0 or 4), a 64-bit lane
-    // each in order: the packing interleaves the 128-bit lanes of its two operands, and so do
-    // the signs. Each is held to INT_MAX, or to 2^31 where negative, and negated where negative.
-    static PATH_STEP __m256i four_values(const char* origin, const std::uint16_t* starts,
-                                         __m256i counts, int first) {
-        const TwoTokens even = two_tokens(origin, starts, counts, first);
-        const TwoTokens odd = two_tokens(origin, starts, counts, first + 1);
-        const __m256i magnitude = joined_eights(eights_of_fours(even.fours, odd.fours));
-        // Where each token's first character, the second byte of its bytes and of a 64-bit lane
-        // each in the tokens' order, is a minus sign.
-        const __m256i minus = _mm256_cmpeq_epi64(
-            _mm256_unpacklo_epi64(even.bytes, odd.bytes) & splat<std::int64_t{0xFF00}>(),
-            splat<std::int64_t{'-' << 8}>());
-        const __m256i largest = _mm256_sub_epi64(_mm256_set1_epi64x(INT_MAX), minus);
-        const __m256i held =
-            _mm256_blendv_epi8(magnitude, largest, _mm256_cmpgt_epi64(magnitude, largest));
-        return _mm256_sub_epi64(_mm256_xor_si256(held, minus), minus);
-    }
-
     // The values of a batch whose tokens have at most three characters each, eight ints in
     // order: each token's 4 bytes from the white space before it in a 32-bit lane, where a
     // shift by 3 - length bytes right-aligns its characters behind the zero of that byte and
@@ -327,17 +308,42 @@ struct Avx2Steps : WideSteps<> {
         return taken;
     }
 
-    // The values of a batch of tokens of up to fifteen characters, eight ints in order, four
-    // from each half of the batch; four_values takes the lengths a byte each, in both 128-bit
-    // lanes. The shuffle takes the low halves of two 64-bit lanes of each operand's 128-bit
-    // lane, tokens 0, 1, 4, 5 and then 2, 3, 6, 7, and the permutation restores their order.
+    // The 32-bit lanes of which take the even (0x88) or the odd (0xDD) ones of each 128-bit
+    // lane of first and then those of second.
+    template <int lanes>
+    static PATH_STEP __m256i lanes_of_two(__m256i first, __m256i second) {
+        return _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_castsi256_ps(first), _mm256_castsi256_ps(second), lanes));
+    }
+
+    // The values of a batch of tokens of up to fifteen characters, eight ints in order, in
+    // 32-bit lanes. For tokens k and k + 1 of each half of the batch, the packing of their
+    // fours interleaves their high and low eight digits, a 32-bit lane each, per 128-bit lane,
+    // as the unpacking does their first eight bytes; the shuffles then take tokens 0, 1, 4, 5
+    // and 2, 3, 6, 7, and the permutation restores their order. The high eight are held to 22
+    // before they are multiplied by 10^8, which keeps a magnitude below 2^32, and above 2^31
+    // where it would pass it; each is then held to INT_MAX, or to 2^31 where the token's first
+    // character, the second of its bytes, is a minus sign, and negated there.
     static PATH_STEP __m256i long_values(const char* origin, const std::uint16_t* starts,
                                          __m128i lengths) {
         const __m256i counts = _mm256_broadcastsi128_si256(_mm_packus_epi16(lengths, lengths));
-        const __m256 low_halves =
-            _mm256_shuffle_ps(_mm256_castsi256_ps(four_values(origin, starts, counts, 0)),
-                              _mm256_castsi256_ps(four_values(origin, starts, counts, 4)), 0x88);
-        return _mm256_permute4x64_epi64(_mm256_castps_si256(low_halves), 0xD8);
+        __m256i eights[2], heads[2];
+#pragma GCC unroll 2
+        for (int half = 0; half < 2; ++half) {
+            const TwoTokens even = two_tokens(origin, starts, counts, 4 * half);
+            const TwoTokens odd = two_tokens(origin, starts, counts, 4 * half + 1);
+            eights[half] = eights_of_fours(even.fours, odd.fours);
+            heads[half] = _mm256_unpacklo_epi64(even.bytes, odd.bytes);
+        }
+        const __m256i high =
+            _mm256_min_epu32(lanes_of_two<0x88>(eights[0], eights[1]), splat<22>());
+        const __m256i magnitude = _mm256_add_epi32(_mm256_mullo_epi32(high, splat<100000000>()),
+                                                   lanes_of_two<0xDD>(eights[0], eights[1]));
+        const __m256i minus = _mm256_cmpeq_epi32(
+            lanes_of_two<0x88>(heads[0], heads[1]) & splat<0xFF00>(), splat<'-' << 8>());
+        const __m256i largest = _mm256_sub_epi32(splat<INT_MAX>(), minus);
+        return _mm256_permute4x64_epi64(negated_where(_mm256_min_epu32(magnitude, largest), minus),
+                                        0xD8);
     }
 
     // Stores the first converted values of a batch: a full batch whole, as a masked store is
