@@ -193,6 +193,20 @@ struct Avx2Steps : WideSteps<> {
         return _mm256_sub_epi32(_mm256_xor_si256(values, minus), minus);
     }
 
+    // All ones in each 32-bit lane that holds the first four bytes of a negative token from the
+    // white space before it: its first character, the lane's second byte, is a minus sign.
+    static PATH_STEP __m256i minus_lanes(__m256i heads) {
+        return _mm256_cmpeq_epi32(heads & splat<0xFF00>(), splat<'-' << 8>());
+    }
+
+    // The even 32-bit lanes (0x88) or the odd ones (0xDD) of each 128-bit lane of first, and
+    // then those of second.
+    template <int lanes>
+    static PATH_STEP __m256i lanes_of_two(__m256i first, __m256i second) {
+        return _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_castsi256_ps(first), _mm256_castsi256_ps(second), lanes));
+    }
+
     // For the tokens low and high of a batch (starts from its first), one a 128-bit lane: their
     // bytes from the white space before them, and from those and the batch's lengths (a byte
     // each, in both 128-bit lanes) four digits to a 32-bit lane. The shuffle right-aligns a
@@ -231,10 +245,7 @@ struct Avx2Steps : WideSteps<> {
         const __m256i shift =
             _mm256_sub_epi32(splat<24>(), _mm256_slli_epi32(_mm256_cvtepu16_epi32(lengths), 3));
         const __m256i magnitude = fours_of_digits(_mm256_sllv_epi32(digit_values(bytes), shift));
-        const __m256i sign_byte = splat<0xFF00>();
-        const __m256i minus = _mm256_cmpeq_epi32(
-            _mm256_and_si256(_mm256_cmpeq_epi8(bytes, splat<'-'>()), sign_byte), sign_byte);
-        return negated_where(magnitude, minus);
+        return negated_where(magnitude, minus_lanes(bytes));
     }
 
     // The 8 bytes of each of four listed tokens from the white space before it, a 64-bit lane
@@ -246,21 +257,18 @@ struct Avx2Steps : WideSteps<> {
     }
 
     // For four listed tokens of at most seven characters each, a 64-bit lane each in order:
-    // their digits, four to a 32-bit lane, and whether they are negative, all ones in the
-    // lane's second byte. Each token's 8 bytes are loaded from the white space before it, and
-    // a shift by 7 - length bytes right-aligns its characters behind the zero of that byte and
-    // drops what follows them.
+    // their digits, four to a 32-bit lane, and their 8 bytes from the white space before them.
+    // A shift by 7 - length bytes right-aligns a token's characters behind the zero of that
+    // byte and drops what follows them.
     struct FourTokens {
-        __m256i fours, minus;
+        __m256i fours, bytes;
     };
     static PATH_STEP FourTokens four_tokens(const char* origin, const std::uint16_t* starts,
                                             __m128i lengths) {
         const __m256i bytes = eight_bytes_of_four(origin, starts);
         const __m256i shift = _mm256_sub_epi64(
             splat<std::int64_t{56}>(), _mm256_slli_epi64(_mm256_cvtepu16_epi64(lengths), 3));
-        return {fours_of_digits(_mm256_sllv_epi64(digit_values(bytes), shift)),
-                _mm256_and_si256(_mm256_cmpeq_epi8(bytes, splat<'-'>()),
-                                 splat<std::int64_t{0xFF00}>())};
+        return {fours_of_digits(_mm256_sllv_epi64(digit_values(bytes), shift)), bytes};
     }
 
     // The values of a batch whose tokens have at most seven characters each, eight ints in
@@ -270,11 +278,11 @@ struct Avx2Steps : WideSteps<> {
         const FourTokens low = four_tokens(origin, starts, lengths);
         const FourTokens high =
             four_tokens(origin, starts + 4, _mm_unpackhi_epi64(lengths, lengths));
-        // Both packings interleave the 128-bit lanes of their operands: the tokens come in the
-        // order 0, 1, 4, 5, 2, 3, 6, 7, a 32-bit lane each, and the last step restores theirs.
+        // The packing interleaves the 128-bit lanes of its operands, and so does the shuffle of
+        // the tokens' first four bytes: the tokens come in the order 0, 1, 4, 5, 2, 3, 6, 7, a
+        // 32-bit lane each, and the last step restores theirs.
         const __m256i magnitude = eights_of_fours(low.fours, high.fours);
-        const __m256i negative =
-            _mm256_cmpeq_epi32(_mm256_packus_epi32(low.minus, high.minus), splat<0xFF00>());
+        const __m256i negative = minus_lanes(lanes_of_two<0x88>(low.bytes, high.bytes));
         return _mm256_permute4x64_epi64(negated_where(magnitude, negative), 0xD8);
     }
 
@@ -308,14 +316,6 @@ struct Avx2Steps : WideSteps<> {
         return taken;
     }
 
-    // The 32-bit lanes of which take the even (0x88) or the odd (0xDD) ones of each 128-bit
-    // lane of first and then those of second.
-    template <int lanes>
-    static PATH_STEP __m256i lanes_of_two(__m256i first, __m256i second) {
-        return _mm256_castps_si256(
-            _mm256_shuffle_ps(_mm256_castsi256_ps(first), _mm256_castsi256_ps(second), lanes));
-    }
-
     // The values of a batch of tokens of up to fifteen characters, eight ints in order, in
     // 32-bit lanes. For tokens k and k + 1 of each half of the batch, the packing of their
     // fours interleaves their high and low eight digits, a 32-bit lane each, per 128-bit lane,
@@ -339,8 +339,7 @@ struct Avx2Steps : WideSteps<> {
             _mm256_min_epu32(lanes_of_two<0x88>(eights[0], eights[1]), splat<22>());
         const __m256i magnitude = _mm256_add_epi32(_mm256_mullo_epi32(high, splat<100000000>()),
                                                    lanes_of_two<0xDD>(eights[0], eights[1]));
-        const __m256i minus = _mm256_cmpeq_epi32(
-            lanes_of_two<0x88>(heads[0], heads[1]) & splat<0xFF00>(), splat<'-' << 8>());
+        const __m256i minus = minus_lanes(lanes_of_two<0x88>(heads[0], heads[1]));
         const __m256i largest = _mm256_sub_epi32(splat<INT_MAX>(), minus);
         return _mm256_permute4x64_epi64(negated_where(_mm256_min_epu32(magnitude, largest), minus),
                                         0xD8);
