@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 
 namespace {
 

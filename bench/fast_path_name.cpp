@@ -5,6 +5,6 @@
 
 #include <cstdio>
 
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 
 int main() { return std::printf("%s\n", console::fastest_fast_paths().name) < 0; }

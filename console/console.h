@@ -16,14 +16,14 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/fast_paths/fast_paths.h"
 #include "console/system_calls.h"
+#include "fast_paths/fast_paths.h"
 
 namespace console {
 
 // Names the program in its messages and sets up the standard streams; called first of all.
 // The calls are the system's own but in tests. The fast paths are the fastest of the table
-// that the program links (console/fast_paths/table.cpp), chosen here, at the call.
+// that the program links (fast_paths/table.cpp), chosen here, at the call.
 void start(const char* program_name, const SystemCalls& calls = platform_calls,
            const FastPaths& fast_paths = fastest_fast_paths()) noexcept;
 

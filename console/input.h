@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/fast_paths/fast_paths.h"
 #include "console/system_calls.h"
+#include "fast_paths/fast_paths.h"
 
 namespace console {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/fast_paths/fast_paths.h"
 #include "console/system_calls.h"
+#include "fast_paths/fast_paths.h"
 #include "text/decimal.h"
 
 namespace console {

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 
 // The set of fast paths that the fuzz input chooses among those that this processor runs.
 inline const console::FastPaths& chosen_paths(FuzzedDataProvider& fuzz) {

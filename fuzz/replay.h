@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 
 // The entry of a fuzz target, which libFuzzer calls, and so does the replay driver.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);

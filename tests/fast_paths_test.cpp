@@ -2,7 +2,7 @@
 // Which fast paths the build has and which one a reader takes. That every path gives what the
 // plain reader gives is held in input_test.cpp and by the reader fuzz target.
 
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ X86Features x86_features() {
 #endif
 
 // The sets of the build, slowest first, as its one list of them gives them
-// (console/fast_paths/CMakeLists.txt): those of the compiler's target, up to the one that the
+// (fast_paths/CMakeLists.txt): those of the compiler's target, up to the one that the
 // build names its fastest.
 std::vector<std::string> sets_of_the_build() {
     std::vector<std::string> sets;

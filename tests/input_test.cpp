@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 #include "testing/scripted_descriptor.h"
 
 namespace {

@@ -65,7 +65,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 #include "text/token_rules.h"
 
 namespace console::PATH_SET {

@@ -23,15 +23,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 
 #define PATH_TARGET __attribute__((target("popcnt,avx,avx2,bmi,bmi2")))
 #define PATH_STEP PATH_TARGET inline __attribute__((always_inline))
 #define PATH_SET avx2
 #define WIDE(operation) _mm256_##operation
 
-#include "console/fast_paths/walk.h"
-#include "console/fast_paths/x86.h"
+#include "fast_paths/walk.h"
+#include "fast_paths/x86.h"
 
 namespace console {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/fast_paths/walk.h"
+#include "fast_paths/walk.h"
 
 namespace console::PATH_SET {
 

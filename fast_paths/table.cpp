@@ -3,14 +3,14 @@
 
 #include <iterator>
 
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 
 namespace console {
 
 // Each set of paths has a file of its own, which defines its row, <set>_fast_paths; the table
 // lists the rows, the fastest last. The build compiles it once for each set it has, with the
 // rows up to that set, from its one list of the sets (CONSOLE_TABLE_ROWS: ROW(portable)
-// ROW(sse41) and so on, from console/fast_paths/CMakeLists.txt).
+// ROW(sse41) and so on, from fast_paths/CMakeLists.txt).
 #define ROW(set) extern const FastPaths set##_fast_paths;
 CONSOLE_TABLE_ROWS
 #undef ROW

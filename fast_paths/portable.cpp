@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 #include "text/decimal.h"
 #include "text/token_rules.h"
 
 #define PATH_TARGET
 #define PATH_STEP inline
 #define PATH_SET portable
-#include "console/fast_paths/walk.h"
+#include "fast_paths/walk.h"
 
 namespace console {
 

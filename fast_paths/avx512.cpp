@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 
 // GCC 12's AVX-512 intrinsics start their results from _mm512_undefined_epi32(), which its
 // own analysis then takes for a value that may be used uninitialised (GCC bug 105593).
@@ -30,8 +30,8 @@
 #define PATH_SET avx512
 #define WIDE(operation) _mm512_##operation
 
-#include "console/fast_paths/walk.h"
-#include "console/fast_paths/x86.h"
+#include "fast_paths/walk.h"
+#include "fast_paths/x86.h"
 
 namespace console {
 

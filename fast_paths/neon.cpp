@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 
 // The steps read lanes of one width as lanes of another in the order of little-endian arm64.
 static_assert(std::endian::native == std::endian::little);
@@ -18,7 +18,7 @@ static_assert(std::endian::native == std::endian::little);
 #define PATH_STEP inline __attribute__((always_inline))
 #define PATH_SET neon
 
-#include "console/fast_paths/walk.h"
+#include "fast_paths/walk.h"
 
 namespace console {
 

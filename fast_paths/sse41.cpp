@@ -9,15 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/fast_paths/fast_paths.h"
+#include "fast_paths/fast_paths.h"
 
 #define PATH_TARGET __attribute__((target("ssse3,sse4.1")))
 #define PATH_STEP PATH_TARGET inline __attribute__((always_inline))
 #define PATH_SET sse41
 #define WIDE(operation) _mm_##operation
 
-#include "console/fast_paths/walk.h"
-#include "console/fast_paths/x86.h"
+#include "fast_paths/walk.h"
+#include "fast_paths/x86.h"
 
 namespace console {
 
