@@ -16,27 +16,20 @@
 // tens of cycles each, and the steps have no need of them, so one set of steps serves every
 // AVX2 processor. The line writer formats eight values a step, a 32-bit lane each.
 
-#include <immintrin.h>
-
-#include <bit>
 #include <climits>
-#include <cstddef>
-#include <cstdint>
 
-#include "fast_paths/fast_paths.h"
-
-#define PATH_TARGET __attribute__((target("popcnt,avx,avx2,bmi,bmi2")))
-#define PATH_STEP PATH_TARGET inline __attribute__((always_inline))
 #define PATH_SET avx2
-#define WIDE(operation) _mm256_##operation
+#define PATH_INSTRUCTION_SETS AVX2_INSTRUCTION_SETS
+#define PATH_INTRINSICS <immintrin.h>
+#include "fast_paths/set_begin.h"
 
-#include "fast_paths/walk.h"
+#define WIDE(operation) _mm256_##operation
 #include "fast_paths/x86.h"
 
 namespace console {
 
 // The steps and walks of this set, apart from every other set's.
-namespace PATH_SET {
+namespace PATH_NAMESPACE {
 
 namespace {
 
@@ -77,14 +70,14 @@ constexpr int dense_from = 8;
 
 struct Avx2Steps : WideSteps<> {
     // No minus signs: the conversion reads each token's sign from its bytes.
-    static PATH_STEP WindowMasks classify_window(const char* window) {
+    static WindowMasks classify_window(const char* window) {
         return classify_by_tables<false>(window);
     }
 
     // A dense mask a byte at a time: the places of the byte's set bits from the table, and the
     // next byte's stored just after them. Unrolled, the eight bytes take no loop counter and
     // constant shifts: some 6% faster for ordercost on a Zen 3.
-    static PATH_STEP void list_dense(std::uint64_t mask, std::uint16_t base, std::uint16_t* list) {
+    static void list_dense(std::uint64_t mask, std::uint16_t base, std::uint16_t* list) {
         __m128i offset = _mm_set1_epi16(static_cast<short>(base));
 #pragma GCC unroll 8
         for (int byte = 0; byte < 8; ++byte) {
@@ -98,8 +91,8 @@ struct Avx2Steps : WideSteps<> {
     }
 
     // A sparse mask a set bit at a time, eight entries a step.
-    static PATH_STEP void list_sparse(std::uint64_t mask, int listed, std::uint16_t base,
-                                      std::uint16_t* list) {
+    static void list_sparse(std::uint64_t mask, int listed, std::uint16_t base,
+                            std::uint16_t* list) {
         for (int step = 0; step < listed; step += 8) {
 #pragma GCC unroll 8
             for (int index = step; index < step + 8; ++index) {
@@ -109,8 +102,7 @@ struct Avx2Steps : WideSteps<> {
         }
     }
 
-    static PATH_STEP std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
-                                                std::uint16_t* list) {
+    static std::size_t list_positions(std::uint64_t mask, std::uint16_t base, std::uint16_t* list) {
         const int listed = std::popcount(mask);
         if (listed > dense_from) {
             list_dense(mask, base, list);
@@ -122,7 +114,7 @@ struct Avx2Steps : WideSteps<> {
 
     // Whether the round's tokens are one byte of white space apart, each starting just past
     // the end of the one before: the round's first byte, white space, counts as an end.
-    static PATH_STEP bool single_spaced(const RoundMasks& masks) {
+    static bool single_spaced(const RoundMasks& masks) {
         std::uint64_t unlike = 0, after_end = 2;
 #pragma GCC unroll 4
         for (std::size_t block = 0; block < masks.blocks; ++block) {
@@ -139,7 +131,7 @@ struct Avx2Steps : WideSteps<> {
     // round's bounds, each token's start and then its end, are parted into the two lists
     // eight tokens at a time. The signs are read with the digits (bytes_before), so only the
     // positions are listed.
-    static PATH_STEP std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
+    static std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
         const bool spaced = single_spaced(masks);
         // A block has at most a bound a byte, and its listing stores at most a window of
         // entries from its first; the parting reads sixteen at a time, all within the array.
@@ -177,32 +169,29 @@ struct Avx2Steps : WideSteps<> {
     // The bytes of a listed token from the white space before its start (a round starts at
     // white space), then its characters.
     template <typename Lanes>
-    static PATH_STEP Lanes bytes_before(const char* origin, const std::uint16_t* starts,
-                                        int token) {
+    static Lanes bytes_before(const char* origin, const std::uint16_t* starts, int token) {
         return load<Lanes>(origin + starts[token] - 1);
     }
 
     // The bytes' values as digits: less '0', with a byte below '0' (the white space before a
     // token, or its sign) held to zero.
-    static PATH_STEP __m256i digit_values(__m256i bytes) {
-        return _mm256_subs_epu8(bytes, splat<'0'>());
-    }
+    static __m256i digit_values(__m256i bytes) { return _mm256_subs_epu8(bytes, splat<'0'>()); }
 
     // Each 32-bit lane of values negated where minus is all ones.
-    static PATH_STEP __m256i negated_where(__m256i values, __m256i minus) {
+    static __m256i negated_where(__m256i values, __m256i minus) {
         return _mm256_sub_epi32(_mm256_xor_si256(values, minus), minus);
     }
 
     // All ones in each 32-bit lane that holds the first four bytes of a negative token from the
     // white space before it: its first character, the lane's second byte, is a minus sign.
-    static PATH_STEP __m256i minus_lanes(__m256i heads) {
+    static __m256i minus_lanes(__m256i heads) {
         return _mm256_cmpeq_epi32(heads & splat<0xFF00>(), splat<'-' << 8>());
     }
 
     // The even 32-bit lanes (0x88) or the odd ones (0xDD) of each 128-bit lane of first, and
     // then those of second.
     template <int lanes>
-    static PATH_STEP __m256i lanes_of_two(__m256i first, __m256i second) {
+    static __m256i lanes_of_two(__m256i first, __m256i second) {
         return _mm256_castps_si256(
             _mm256_shuffle_ps(_mm256_castsi256_ps(first), _mm256_castsi256_ps(second), lanes));
     }
@@ -215,8 +204,8 @@ struct Avx2Steps : WideSteps<> {
     struct TwoTokens {
         __m256i bytes, fours;
     };
-    static PATH_STEP TwoTokens two_tokens(const char* origin, const std::uint16_t* starts,
-                                          __m256i counts, int low) {
+    static TwoTokens two_tokens(const char* origin, const std::uint16_t* starts, __m256i counts,
+                                int low) {
         const int high = low + 2;
         const __m256i bytes = _mm256_inserti128_si256(
             _mm256_castsi128_si256(bytes_before<__m128i>(origin, starts, low)),
@@ -234,8 +223,7 @@ struct Avx2Steps : WideSteps<> {
     // order: each token's 4 bytes from the white space before it in a 32-bit lane, where a
     // shift by 3 - length bytes right-aligns its characters behind the zero of that byte and
     // drops what follows them; a sign is the second byte.
-    static PATH_STEP __m256i short_values(const char* origin, const std::uint16_t* starts,
-                                          __m128i lengths) {
+    static __m256i short_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
         // The places of the bytes before the tokens, from the origin: a pointer to the byte
         // before the origin may stand before the data.
         const __m256i places_before =
@@ -250,7 +238,7 @@ struct Avx2Steps : WideSteps<> {
 
     // The 8 bytes of each of four listed tokens from the white space before it, a 64-bit lane
     // each, in order.
-    static PATH_STEP __m256i eight_bytes_of_four(const char* origin, const std::uint16_t* starts) {
+    static __m256i eight_bytes_of_four(const char* origin, const std::uint16_t* starts) {
         return _mm256_setr_epi64x(
             bytes_before<long long>(origin, starts, 0), bytes_before<long long>(origin, starts, 1),
             bytes_before<long long>(origin, starts, 2), bytes_before<long long>(origin, starts, 3));
@@ -263,8 +251,8 @@ struct Avx2Steps : WideSteps<> {
     struct FourTokens {
         __m256i fours, bytes;
     };
-    static PATH_STEP FourTokens four_tokens(const char* origin, const std::uint16_t* starts,
-                                            __m128i lengths) {
+    static FourTokens four_tokens(const char* origin, const std::uint16_t* starts,
+                                  __m128i lengths) {
         const __m256i bytes = eight_bytes_of_four(origin, starts);
         const __m256i shift = _mm256_sub_epi64(
             splat<std::int64_t{56}>(), _mm256_slli_epi64(_mm256_cvtepu16_epi64(lengths), 3));
@@ -273,8 +261,7 @@ struct Avx2Steps : WideSteps<> {
 
     // The values of a batch whose tokens have at most seven characters each, eight ints in
     // order.
-    static PATH_STEP __m256i medium_values(const char* origin, const std::uint16_t* starts,
-                                           __m128i lengths) {
+    static __m256i medium_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
         const FourTokens low = four_tokens(origin, starts, lengths);
         const FourTokens high =
             four_tokens(origin, starts + 4, _mm_unpackhi_epi64(lengths, lengths));
@@ -288,15 +275,14 @@ struct Avx2Steps : WideSteps<> {
 
     // How many of the first taken tokens of a batch come before the first of more than fifteen
     // characters, which is the plain path's: the mask has two bits a token.
-    static PATH_STEP std::size_t convertible(__m128i lengths, std::size_t taken) {
+    static std::size_t convertible(__m128i lengths, std::size_t taken) {
         const auto too_long = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_cmpgt_epi16(lengths, splat<std::int16_t{15}, __m128i>())));
         return static_cast<std::size_t>(std::countr_zero(too_long | 1u << (2 * taken))) / 2;
     }
 
-    static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,
-                                                std::size_t first, std::size_t taken,
-                                                int* sequence) {
+    static std::size_t convert_listed(const char* origin, const TokenList& list, std::size_t first,
+                                      std::size_t taken, int* sequence) {
         const std::uint16_t* const starts = list.starts + first;
         const __m128i lengths =
             _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(starts));
@@ -324,8 +310,7 @@ struct Avx2Steps : WideSteps<> {
     // before they are multiplied by 10^8, which keeps a magnitude below 2^32, and above 2^31
     // where it would pass it; each is then held to INT_MAX, or to 2^31 where the token's first
     // character, the second of its bytes, is a minus sign, and negated there.
-    static PATH_STEP __m256i long_values(const char* origin, const std::uint16_t* starts,
-                                         __m128i lengths) {
+    static __m256i long_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
         const __m256i counts = _mm256_broadcastsi128_si256(_mm_packus_epi16(lengths, lengths));
         __m256i eights[2], heads[2];
 #pragma GCC unroll 2
@@ -347,7 +332,7 @@ struct Avx2Steps : WideSteps<> {
 
     // Stores the first converted values of a batch: a full batch whole, as a masked store is
     // slower on some processors.
-    static PATH_STEP void store_batch(__m256i values, std::size_t converted, int* sequence) {
+    static void store_batch(__m256i values, std::size_t converted, int* sequence) {
         if (converted == batch) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(sequence), values);
             return;
@@ -361,7 +346,7 @@ struct Avx2Steps : WideSteps<> {
     // zeros (the last digit always stays), and with the minus sign where the value is
     // negative, if any of them is.
     template <bool with_signs>
-    static PATH_STEP char* write_slots(const __m256i (&slots)[4], int negative, char* out) {
+    static char* write_slots(const __m256i (&slots)[4], int negative, char* out) {
         // Per pair of slots, the digits that are not zeros, from each slot's third byte, and
         // its last digit, which is always written.
         unsigned shown[4];
@@ -392,7 +377,7 @@ struct Avx2Steps : WideSteps<> {
 
     static constexpr std::size_t formatted_per_step = batch;
 
-    static PATH_STEP char* format_step(const int* values, char after, char* out) {
+    static char* format_step(const int* values, char after, char* out) {
         const __m256i loaded = load(values);
         const __m256i magnitude = _mm256_abs_epi32(loaded);
         __m256i slots[4];
@@ -404,21 +389,15 @@ struct Avx2Steps : WideSteps<> {
     }
 };
 
-// Every instruction set that the paths use: AVX and AVX2 count only where the operating system
-// saves the YMM registers (XCR0), which libgcc checks with the processor's features.
-bool runs_avx2() {
-    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx") &&
-           __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("bmi2");
-}
-
 }  // namespace
 
-}  // namespace PATH_SET
+}  // namespace PATH_NAMESPACE
 
-extern const FastPaths avx2_fast_paths{
-    "avx2", PATH_SET::convert_integers_by_stages<PATH_SET::Avx2Steps>,
-    PATH_SET::copy_characters_by_block<PATH_SET::Avx2Steps>,
-    PATH_SET::format_integers_by_step<PATH_SET::Avx2Steps>, PATH_SET::runs_avx2};
+extern const FastPaths PATH_ROW{
+    PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_stages<PATH_NAMESPACE::Avx2Steps>,
+    PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::Avx2Steps>,
+    PATH_NAMESPACE::format_integers_by_step<PATH_NAMESPACE::Avx2Steps>, PATH_NAMESPACE::runs_here};
 
 }  // namespace console
+
+#include "fast_paths/set_end.h"

@@ -8,37 +8,25 @@
 // steps do, and eight values are stored at once. The line writer compresses the slots of
 // sixteen values a step.
 
-#include <immintrin.h>
-
-#include <bit>
-#include <cstddef>
-#include <cstdint>
-
-#include "fast_paths/fast_paths.h"
-
 // GCC 12's AVX-512 intrinsics start their results from _mm512_undefined_epi32(), which its
-// own analysis then takes for a value that may be used uninitialised (GCC bug 105593).
+// own analysis then takes for a value that is, or may be, used uninitialised (GCC bug 105593).
 #if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#define PATH_TARGET                                                         \
-    __attribute__((                                                         \
-        target("popcnt,avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi," \
-               "avx512vbmi2")))
-#define PATH_STEP PATH_TARGET inline __attribute__((always_inline))
 #define PATH_SET avx512
-#define WIDE(operation) _mm512_##operation
+#define PATH_INSTRUCTION_SETS AVX512_INSTRUCTION_SETS
+#define PATH_INTRINSICS <immintrin.h>
+#include "fast_paths/set_begin.h"
 
-#include "fast_paths/walk.h"
+#define WIDE(operation) _mm512_##operation
 #include "fast_paths/x86.h"
 
 namespace console {
 
-extern const FastPaths avx2_fast_paths;
-
 // The steps and walks of this set, apart from every other set's.
-namespace PATH_SET {
+namespace PATH_NAMESPACE {
 
 namespace {
 
@@ -59,13 +47,13 @@ struct BatchLayout {
 inline constexpr BatchLayout batch_layout;
 
 struct Avx512Steps : WideSteps<> {
-    static PATH_STEP __mmask64 white_lanes(__m512i bytes) {
+    static __mmask64 white_lanes(__m512i bytes) {
         const __m512i controls = _mm512_sub_epi8(bytes, _mm512_set1_epi8('\t'));
         return _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')) |
                _mm512_cmple_epu8_mask(controls, _mm512_set1_epi8('\r' - '\t'));
     }
 
-    static PATH_STEP WindowMasks classify_window(const char* window) {
+    static WindowMasks classify_window(const char* window) {
         const __m512i bytes = load(window);
         const __mmask64 signs = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('-')) |
                                 _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'));
@@ -74,15 +62,14 @@ struct Avx512Steps : WideSteps<> {
                 signs, 0};
     }
 
-    static PATH_STEP __m512i lane_numbers() {
+    static __m512i lane_numbers() {
         return _mm512_set_epi64(0x3F3E3D3C3B3A3938, 0x3736353433323130, 0x2F2E2D2C2B2A2928,
                                 0x2726252423222120, 0x1F1E1D1C1B1A1918, 0x1716151413121110,
                                 0x0F0E0D0C0B0A0908, 0x0706050403020100);
     }
 
     // The places of mask's set bits (at most 32), from base, at list.
-    static PATH_STEP std::size_t list_positions(std::uint64_t mask, std::uint16_t base,
-                                                std::uint16_t* list) {
+    static std::size_t list_positions(std::uint64_t mask, std::uint16_t base, std::uint16_t* list) {
         const __m512i lanes = _mm512_maskz_compress_epi8(mask, lane_numbers());
         const __m512i offset = _mm512_set1_epi16(static_cast<short>(base));
         _mm512_storeu_si512(
@@ -91,7 +78,7 @@ struct Avx512Steps : WideSteps<> {
     }
 
     // Each block's starts, and then its ends; the signs are read with the digits.
-    static PATH_STEP std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
+    static std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
         std::size_t begun = 0, ended = 0;
         for (std::size_t block = 0; block < masks.blocks; ++block) {
             const auto base = static_cast<std::uint16_t>(block * window);
@@ -102,7 +89,7 @@ struct Avx512Steps : WideSteps<> {
     }
 
     // The 16 bytes from each of four tokens' starts, one token a slot.
-    static PATH_STEP __m512i four_loads(const char* origin, const std::uint16_t* starts) {
+    static __m512i four_loads(const char* origin, const std::uint16_t* starts) {
         const auto bytes = [origin, starts](int token) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(origin + starts[token]));
         };
@@ -114,16 +101,15 @@ struct Avx512Steps : WideSteps<> {
     // The characters of a slot's token as digits right-aligned in it behind zeros, a sign as a
     // zero: lane i of a slot takes the token's byte i - 16 + length, and a zero where that is
     // negative.
-    static PATH_STEP __m512i aligned_digits(__m512i loaded, __m512i lengths,
-                                            const std::int8_t* token_of_slot) {
+    static __m512i aligned_digits(__m512i loaded, __m512i lengths,
+                                  const std::int8_t* token_of_slot) {
         const __m512i counts = _mm512_permutexvar_epi8(_mm512_load_si512(token_of_slot), lengths);
         const __m512i from = _mm512_add_epi8(counts, _mm512_load_si512(batch_layout.back_from_end));
         return _mm512_shuffle_epi8(_mm512_subs_epu8(loaded, _mm512_set1_epi8('0')), from);
     }
 
-    static PATH_STEP std::size_t convert_listed(const char* origin, const TokenList& list,
-                                                std::size_t first, std::size_t taken,
-                                                int* sequence) {
+    static std::size_t convert_listed(const char* origin, const TokenList& list, std::size_t first,
+                                      std::size_t taken, int* sequence) {
         const std::uint16_t* const starts = list.starts + first;
         const __m128i length_words =
             _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(starts));
@@ -162,7 +148,7 @@ struct Avx512Steps : WideSteps<> {
     // and of each slot the bytes to keep: the sign of a negative value, just before its
     // digits; the digits from the first that is not a leading zero on (the last one always);
     // and after.
-    static PATH_STEP char* format_step(const int* values, char after, char* out) {
+    static char* format_step(const int* values, char after, char* out) {
         const __m512i loaded = load(values);
         const __m512i magnitude = _mm512_abs_epi32(loaded);
         const bool reaching =
@@ -196,7 +182,7 @@ struct Avx512Steps : WideSteps<> {
         return out;
     }
 
-    static PATH_STEP bool store_if_no_white_space(const char* from, char* to) {
+    static bool store_if_no_white_space(const char* from, char* to) {
         const __m512i bytes = load(from);
         if (white_lanes(bytes) != 0) return false;
         _mm512_storeu_si512(to, bytes);
@@ -204,22 +190,16 @@ struct Avx512Steps : WideSteps<> {
     }
 };
 
-// Every instruction set that the paths use: AVX-512 counts only where the operating system
-// saves the ZMM and mask registers (XCR0), which libgcc checks with the processor's features.
-// The AVX2 set's come first.
-bool runs_avx512() {
-    return avx2_fast_paths.runs_here() && __builtin_cpu_supports("avx512f") &&
-           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
-}
-
 }  // namespace
 
-}  // namespace PATH_SET
+}  // namespace PATH_NAMESPACE
 
-extern const FastPaths avx512_fast_paths{
-    "avx512", PATH_SET::convert_integers_by_stages<PATH_SET::Avx512Steps>,
-    PATH_SET::copy_characters_by_block<PATH_SET::Avx512Steps>,
-    PATH_SET::format_integers_by_step<PATH_SET::Avx512Steps>, PATH_SET::runs_avx512};
+extern const FastPaths PATH_ROW{
+    PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_stages<PATH_NAMESPACE::Avx512Steps>,
+    PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::Avx512Steps>,
+    PATH_NAMESPACE::format_integers_by_step<PATH_NAMESPACE::Avx512Steps>,
+    PATH_NAMESPACE::runs_here};
 
 }  // namespace console
+
+#include "fast_paths/set_end.h"

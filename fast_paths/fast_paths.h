@@ -65,9 +65,6 @@ struct FastPaths {
 // The portable line of integers, which the vector paths without one of their own take too.
 std::size_t format_integers_portable(const int* values, std::size_t count, char after, char* out);
 
-// The processor test of the sets that every processor of their target runs.
-inline bool runs_everywhere() { return true; }
-
 // Every set of paths in this build, the portable one first and up to the one that the build
 // names its fastest (FASTEST_PATH), in the order of table.cpp.
 extern const FastPaths* const all_fast_paths[];

@@ -3,34 +3,25 @@
 // which is part of the base architecture: every arm64 processor runs them, with no check at
 // start-up.
 
-#include <arm_neon.h>
-
-#include <bit>
-#include <cstddef>
-#include <cstdint>
-
-#include "fast_paths/fast_paths.h"
+#define PATH_SET neon
+#define PATH_INTRINSICS <arm_neon.h>
+#include "fast_paths/set_begin.h"
+#include "fast_paths/walk.h"
 
 // The steps read lanes of one width as lanes of another in the order of little-endian arm64.
 static_assert(std::endian::native == std::endian::little);
 
-#define PATH_TARGET
-#define PATH_STEP inline __attribute__((always_inline))
-#define PATH_SET neon
-
-#include "fast_paths/walk.h"
-
 namespace console {
 
 // The steps and walks of this set, apart from every other set's.
-namespace PATH_SET {
+namespace PATH_NAMESPACE {
 
 namespace {
 
 struct NeonSteps {
     static constexpr std::size_t block_bytes = 64;
 
-    static PATH_STEP uint8x16_t white_lanes(uint8x16_t bytes) {
+    static uint8x16_t white_lanes(uint8x16_t bytes) {
         const uint8x16_t blank = vceqq_u8(bytes, vdupq_n_u8(' '));
         const uint8x16_t control = vcleq_u8(vsubq_u8(bytes, vdupq_n_u8('\t')), vdupq_n_u8(4));
         return vorrq_u8(blank, control);
@@ -39,13 +30,13 @@ struct NeonSteps {
     // NEON has no movemask. Each lane that holds 0xFF keeps the bit of its place within its
     // eight (1, 2, 4 ... 128), and pairwise additions gather the lanes: four 16-byte blocks of
     // one class come out as 16 lanes, each with the bits of four bytes.
-    static PATH_STEP uint8x16_t gather(const uint8x16_t (&blocks)[4]) {
+    static uint8x16_t gather(const uint8x16_t (&blocks)[4]) {
         const uint8x16_t places = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
         return vpaddq_u8(vpaddq_u8(vandq_u8(blocks[0], places), vandq_u8(blocks[1], places)),
                          vpaddq_u8(vandq_u8(blocks[2], places), vandq_u8(blocks[3], places)));
     }
 
-    static PATH_STEP WindowMasks classify_window(const char* window) {
+    static WindowMasks classify_window(const char* window) {
         const uint8x16x4_t bytes = vld1q_u8_x4(reinterpret_cast<const std::uint8_t*>(window));
         uint8x16_t white[4], digit[4], sign[4], minus[4];
 #pragma GCC unroll 4
@@ -67,7 +58,7 @@ struct NeonSteps {
     // four and eight digits at a time: a lane of twice the width holds the more significant
     // group in its low half, and one multiplication by 1 + 10^k * 2^half adds 10^k times it to
     // the high half, where the less significant group is; a shift then takes the high half.
-    static PATH_STEP std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
+    static std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
         const uint8x16_t values =
             vsubq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(first)), vdupq_n_u8('0'));
         const uint8x16_t aligned = vqtbl1q_u8(values, vld1q_u8(byte_shifts.to_end(digits)));
@@ -82,7 +73,7 @@ struct NeonSteps {
         return vgetq_lane_u64(eights, 0) * 100000000 + vgetq_lane_u64(eights, 1);
     }
 
-    static PATH_STEP bool store_if_no_white_space(const char* from, char* to) {
+    static bool store_if_no_white_space(const char* from, char* to) {
         const uint8x16x4_t bytes = vld1q_u8_x4(reinterpret_cast<const std::uint8_t*>(from));
         const uint8x16_t white =
             vorrq_u8(vorrq_u8(white_lanes(bytes.val[0]), white_lanes(bytes.val[1])),
@@ -95,11 +86,13 @@ struct NeonSteps {
 
 }  // namespace
 
-}  // namespace PATH_SET
+}  // namespace PATH_NAMESPACE
 
-extern const FastPaths neon_fast_paths{"neon",
-                                       PATH_SET::convert_integers_by_window<PATH_SET::NeonSteps>,
-                                       PATH_SET::copy_characters_by_block<PATH_SET::NeonSteps>,
-                                       format_integers_portable, runs_everywhere};
+extern const FastPaths PATH_ROW{
+    PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_window<PATH_NAMESPACE::NeonSteps>,
+    PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::NeonSteps>, format_integers_portable,
+    PATH_NAMESPACE::runs_here};
 
 }  // namespace console
+
+#include "fast_paths/set_end.h"

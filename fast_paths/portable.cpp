@@ -1,23 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The portable paths, in C++ alone: every build has them, and every processor runs them.
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
-#include "fast_paths/fast_paths.h"
-#include "text/decimal.h"
-#include "text/token_rules.h"
-
-#define PATH_TARGET
-#define PATH_STEP inline
 #define PATH_SET portable
+#include "fast_paths/set_begin.h"
 #include "fast_paths/walk.h"
 
 namespace console {
 
 // The steps and walks of this set, apart from every other set's.
-namespace PATH_SET {
+namespace PATH_NAMESPACE {
 
 namespace {
 
@@ -121,7 +112,7 @@ struct PortableSteps {
 
 }  // namespace
 
-}  // namespace PATH_SET
+}  // namespace PATH_NAMESPACE
 
 std::size_t format_integers_portable(const int* values, std::size_t count, char after, char* out) {
     char* end = out;
@@ -132,9 +123,11 @@ std::size_t format_integers_portable(const int* values, std::size_t count, char 
     return static_cast<std::size_t>(end - out);
 }
 
-extern const FastPaths portable_fast_paths{
-    "portable", PATH_SET::convert_integers_portable,
-    PATH_SET::copy_characters_by_block<PATH_SET::PortableSteps>, format_integers_portable,
-    runs_everywhere};
+extern const FastPaths PATH_ROW{
+    PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_portable,
+    PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::PortableSteps>,
+    format_integers_portable, PATH_NAMESPACE::runs_here};
 
 }  // namespace console
+
+#include "fast_paths/set_end.h"

@@ -4,37 +4,30 @@
 // 2013) on; older ones, AMD's K10 and Bobcat among them, take the portable path, and so does a
 // virtual machine whose processor lacks either. They go through the window walk.
 
-#include <immintrin.h>
-
-#include <cstddef>
-#include <cstdint>
-
-#include "fast_paths/fast_paths.h"
-
-#define PATH_TARGET __attribute__((target("ssse3,sse4.1")))
-#define PATH_STEP PATH_TARGET inline __attribute__((always_inline))
 #define PATH_SET sse41
-#define WIDE(operation) _mm_##operation
+#define PATH_INSTRUCTION_SETS SSE41_INSTRUCTION_SETS
+#define PATH_INTRINSICS <immintrin.h>
+#include "fast_paths/set_begin.h"
 
-#include "fast_paths/walk.h"
+#define WIDE(operation) _mm_##operation
 #include "fast_paths/x86.h"
 
 namespace console {
 
 // The steps and walks of this set, apart from every other set's.
-namespace PATH_SET {
+namespace PATH_NAMESPACE {
 
 namespace {
 
 struct Sse41Steps : WideSteps<> {
     // The window walk takes the sign of each token from the masks.
-    static PATH_STEP WindowMasks classify_window(const char* window) {
+    static WindowMasks classify_window(const char* window) {
         return classify_by_tables<true>(window);
     }
 
     // The shuffle puts the digits last, behind zeros, and multiply-adds join neighbouring
     // groups of digits, two, four and eight at a time.
-    static PATH_STEP std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
+    static std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
         const __m128i values = _mm_sub_epi8(load(first), _mm_set1_epi8('0'));
         const __m128i aligned = _mm_shuffle_epi8(values, load(byte_shifts.to_end(digits)));
         const __m128i fours = fours_of_digits(aligned);
@@ -43,18 +36,15 @@ struct Sse41Steps : WideSteps<> {
     }
 };
 
-// Every instruction set that the paths use. The processor's features are those that libgcc
-// reads in a constructor of its own, which runs before the program's (the readers are made
-// later still, at the start of a run).
-bool runs_sse41() { return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1"); }
-
 }  // namespace
 
-}  // namespace PATH_SET
+}  // namespace PATH_NAMESPACE
 
-extern const FastPaths sse41_fast_paths{"sse41",
-                                        PATH_SET::convert_integers_by_window<PATH_SET::Sse41Steps>,
-                                        PATH_SET::copy_characters_by_block<PATH_SET::Sse41Steps>,
-                                        format_integers_portable, PATH_SET::runs_sse41};
+extern const FastPaths PATH_ROW{
+    PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_window<PATH_NAMESPACE::Sse41Steps>,
+    PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::Sse41Steps>, format_integers_portable,
+    PATH_NAMESPACE::runs_here};
 
 }  // namespace console
+
+#include "fast_paths/set_end.h"

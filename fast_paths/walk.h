@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The walks of the fast paths, written once over a set of steps. Each set of paths defines
-// PATH_TARGET (the attributes of the code compiled for it: its instruction sets), PATH_STEP
-// (those under which its steps and the walks' parts are inlined into its walks) and PATH_SET
-// (the name of its namespace, console::PATH_SET, in which this header's code is compiled once
-// for each set: no set's object holds a definition that another's may stand for at the link),
-// includes this header, and instantiates the walks with a struct of its steps. The walks are
-// the entries of the set's row of the table (fast_paths.h), compiled under PATH_TARGET. There
-// are three walks, and the line writer's loop.
+// The walks of the fast paths, written once over a set of steps. A set's file includes this
+// header after set_begin.h, so that it is compiled once for each set, in the set's namespace and
+// for its instructions, and instantiates the walks with a struct of its steps: the walks are the
+// entries of the set's row of the table (fast_paths.h). There are three walks, and the line
+// writer's loop.
 //
 // The character walk, copy_characters_by_block, takes two steps:
 //
@@ -56,8 +53,8 @@
 //       writes formatted_per_step values from out on as format_integers_portable does, and
 //       returns the end; it may store up to format_slack bytes past it.
 
-#if !defined(PATH_TARGET) || !defined(PATH_STEP) || !defined(PATH_SET)
-#error "PATH_TARGET, PATH_STEP and PATH_SET must be defined by the file of the steps"
+#if !defined(PATH_NAMESPACE)
+#error "set_begin.h must be included before this header"
 #endif
 
 #include <algorithm>
@@ -68,7 +65,7 @@
 #include "fast_paths/fast_paths.h"
 #include "text/token_rules.h"
 
-namespace console::PATH_SET {
+namespace console::PATH_NAMESPACE {
 
 // Byte shuffles (x86's pshufb, NEON's tbl) that shift 16 bytes by whole bytes and bring in
 // zeros, both of which give a zero for the index 0x80: each is the table's 16 bytes from a place
@@ -115,7 +112,7 @@ struct BlockTokens {
     std::uint64_t starts, signs, minus_signs, first_digits, ends, negative;
 };
 
-PATH_STEP BlockTokens find_block_tokens(const WindowMasks& masks, const BlockCarry& before) {
+inline BlockTokens find_block_tokens(const WindowMasks& masks, const BlockCarry& before) {
     const std::uint64_t preceded_by_white = (masks.white << 1) | before.white;
     const std::uint64_t starts = ~masks.white & preceded_by_white;
     const std::uint64_t signs = masks.sign & starts, minus_signs = masks.minus & starts;
@@ -135,7 +132,7 @@ struct WindowTokens : BlockTokens {
     std::size_t first_stop;
 };
 
-PATH_STEP WindowTokens find_tokens(const WindowMasks& masks) {
+inline WindowTokens find_tokens(const WindowMasks& masks) {
     const BlockTokens block = find_block_tokens(masks, BlockCarry{});
     const std::uint64_t stops = ~(masks.white | masks.digit | block.signs) |
                                 (block.signs & ~(masks.digit >> 1)) |
@@ -144,7 +141,7 @@ PATH_STEP WindowTokens find_tokens(const WindowMasks& masks) {
 }
 
 // Where a token of a window stands: at its sign, if it has one.
-PATH_STEP std::size_t token_start(const WindowTokens& tokens, std::size_t first_digit) {
+inline std::size_t token_start(const WindowTokens& tokens, std::size_t first_digit) {
     return first_digit - ((tokens.signs << 1 >> first_digit) & 1);
 }
 
@@ -156,7 +153,7 @@ inline constexpr std::size_t window = 64, digit_load = 16;
 // two to spare; and none where a token of 64 bytes or more fills the window, for the plain
 // path.
 template <typename Steps>
-PATH_STEP WindowTokens next_window(const char* data, std::size_t length, std::size_t& at) {
+WindowTokens next_window(const char* data, std::size_t length, std::size_t& at) {
     while (is_white_space(data[at])) ++at;
     if (length - at < window + digit_load) return {};
     return find_tokens(Steps::classify_window(data + at));
@@ -165,9 +162,8 @@ PATH_STEP WindowTokens next_window(const char* data, std::size_t length, std::si
 // The integer walk of steps that convert one token at a time: the tokens of a window do not
 // wait for each other.
 template <typename Steps>
-PATH_TARGET FastPathEnd convert_integers_by_window(const char* data, std::size_t length,
-                                                   std::size_t at, int* sequence,
-                                                   std::size_t count) {
+FastPathEnd convert_integers_by_window(const char* data, std::size_t length, std::size_t at,
+                                       int* sequence, std::size_t count) {
     std::size_t stored = 0;
     while (stored < count) {
         const WindowTokens tokens = next_window<Steps>(data, length, at);
@@ -211,7 +207,7 @@ struct TokenList {
     std::uint16_t starts[capacity], ends[capacity];
 };
 
-PATH_STEP BlockCarry carry_after(const WindowMasks& masks, const BlockTokens& tokens) {
+inline BlockCarry carry_after(const WindowMasks& masks, const BlockTokens& tokens) {
     constexpr int last = window - 1;
     return {masks.white >> last, tokens.signs >> last};
 }
@@ -233,7 +229,7 @@ struct RoundMasks {
 
 // Where the last token that starts before the block starts: the highest set bit of the last
 // earlier block that has one.
-PATH_STEP std::size_t last_token_start(const RoundMasks& masks, std::size_t block) {
+inline std::size_t last_token_start(const RoundMasks& masks, std::size_t block) {
     std::size_t earlier = block;
     while (masks.starts[--earlier] == 0) {
     }
@@ -244,8 +240,8 @@ PATH_STEP std::size_t last_token_start(const RoundMasks& masks, std::size_t bloc
 // sign that starts a token; or the white space after a lone sign), drops from its masks the token
 // that holds the first one and those after it, and returns where that token starts, from the
 // round's origin.
-PATH_STEP std::size_t stop_at_stray_byte(BlockTokens& tokens, std::uint64_t stray,
-                                         std::size_t block, const RoundMasks& masks) {
+inline std::size_t stop_at_stray_byte(BlockTokens& tokens, std::uint64_t stray, std::size_t block,
+                                      const RoundMasks& masks) {
     const auto first_stray = static_cast<std::size_t>(std::countr_zero(stray));
     const std::uint64_t starts_to_stray = tokens.starts & (~std::uint64_t{0} >> (63 - first_stray));
     const std::size_t offset = block * window;
@@ -264,8 +260,8 @@ PATH_STEP std::size_t stop_at_stray_byte(BlockTokens& tokens, std::uint64_t stra
 // Finds the masks of the blocks from origin, of the room bytes there, until wanted tokens have
 // ended, a block leaves less than a window and a digit load, or a stray byte stops it.
 template <typename Steps>
-PATH_STEP void find_round_masks(const char* origin, std::size_t room, std::size_t wanted,
-                                RoundMasks& masks, RoundListing& listing) {
+void find_round_masks(const char* origin, std::size_t room, std::size_t wanted, RoundMasks& masks,
+                      RoundListing& listing) {
     BlockCarry before;
     std::size_t ended = 0;
     for (std::size_t& block = masks.blocks; block < listed_blocks; ++block) {
@@ -292,8 +288,7 @@ PATH_STEP void find_round_masks(const char* origin, std::size_t room, std::size_
 
 // Lists the tokens of the round's blocks from origin, as find_round_masks finds them.
 template <typename Steps>
-PATH_STEP RoundListing list_round(const char* origin, std::size_t room, std::size_t wanted,
-                                  TokenList& list) {
+RoundListing list_round(const char* origin, std::size_t room, std::size_t wanted, TokenList& list) {
     RoundMasks masks;
     RoundListing listing;
     find_round_masks<Steps>(origin, room, wanted, masks, listing);
@@ -304,8 +299,8 @@ PATH_STEP RoundListing list_round(const char* origin, std::size_t room, std::siz
 // Converts the first taken of the ended tokens listed, a batch at a time, and returns how many
 // it stored: fewer than taken where it met one that is the plain path's.
 template <typename Steps>
-PATH_STEP std::size_t convert_round(const char* origin, TokenList& list, std::size_t ended,
-                                    std::size_t taken, int* sequence) {
+std::size_t convert_round(const char* origin, TokenList& list, std::size_t ended, std::size_t taken,
+                          int* sequence) {
     // A batch reads a full batch of entries: those past the round's last token list one of no
     // character at the round's second byte, so a step that loads from the byte before a
     // token's start loads from the round's first byte, not before it.
@@ -321,9 +316,8 @@ PATH_STEP std::size_t convert_round(const char* origin, TokenList& list, std::si
 }
 
 template <typename Steps>
-PATH_TARGET FastPathEnd convert_integers_by_stages(const char* data, std::size_t length,
-                                                   std::size_t at, int* sequence,
-                                                   std::size_t count) {
+FastPathEnd convert_integers_by_stages(const char* data, std::size_t length, std::size_t at,
+                                       int* sequence, std::size_t count) {
     // A round starts at white space, as every round after the first does, so that the steps
     // may read the byte before each token: a token at at itself is the plain path's.
     if (!is_white_space(data[at])) return {at, 0};
@@ -350,9 +344,8 @@ PATH_TARGET FastPathEnd convert_integers_by_stages(const char* data, std::size_t
 // Characters a block at a time: a block without white space is stored whole, and one with
 // some is compacted byte by byte.
 template <typename Steps>
-PATH_TARGET FastPathEnd copy_characters_by_block(const char* data, std::size_t length,
-                                                 std::size_t at, char* sequence,
-                                                 std::size_t count) {
+FastPathEnd copy_characters_by_block(const char* data, std::size_t length, std::size_t at,
+                                     char* sequence, std::size_t count) {
     constexpr std::size_t block = Steps::block_bytes;
     std::size_t stored = 0;
     while (count - stored >= block && length - at >= block) {
@@ -369,8 +362,7 @@ PATH_TARGET FastPathEnd copy_characters_by_block(const char* data, std::size_t l
 // A line of integers a step at a time, by the steps' format_step, and the last few, fewer than
 // a step, as the portable path writes them.
 template <typename Steps>
-PATH_TARGET std::size_t format_integers_by_step(const int* values, std::size_t count, char after,
-                                                char* out) {
+std::size_t format_integers_by_step(const int* values, std::size_t count, char after, char* out) {
     constexpr std::size_t step = Steps::formatted_per_step;
     char* end = out;
     std::size_t index = 0;
@@ -380,4 +372,4 @@ PATH_TARGET std::size_t format_integers_by_step(const int* values, std::size_t c
     return static_cast<std::size_t>(end - out);
 }
 
-}  // namespace console::PATH_SET
+}  // namespace console::PATH_NAMESPACE

@@ -4,7 +4,7 @@
 // The steps that the amd64 sets share, written once over the width of their vectors: __m128i,
 // __m256i or __m512i. The file of a set defines WIDE(operation), its name for an intrinsic of
 // that width (_mm_, _mm256_ or _mm512_ before the operation), includes this header after
-// walk.h, and takes its steps from WideSteps<>. The operators | and |= of GCC's and clang's
+// set_begin.h, and takes its steps from WideSteps<>. The operators | and |= of GCC's and clang's
 // vector types are the width's or. WideSteps is a template only so that a set compiles just
 // the steps that it uses: the classification by tables is the SSE4.1 and AVX2 sets' (AVX-512
 // compares into masks).
@@ -19,7 +19,7 @@
 
 #include "fast_paths/walk.h"
 
-namespace console::PATH_SET {
+namespace console::PATH_NAMESPACE {
 
 template <typename Byte = char>
 struct WideSteps {
@@ -32,7 +32,7 @@ struct WideSteps {
     // from it, it reads the table instead, by the instruction that takes the constant. Clang
     // keeps such constants in registers or reads them from memory itself, and sees the table.
     template <auto value, typename Vector = Wide>
-    static PATH_STEP Vector splat() {
+    static Vector splat() {
         struct Lanes {
             decltype(value) lanes[sizeof(Vector) / sizeof(value)];
             constexpr Lanes() : lanes{} {
@@ -50,7 +50,7 @@ struct WideSteps {
     }
 
     template <typename Lanes = Wide>
-    static PATH_STEP Lanes load(const void* bytes) {
+    static Lanes load(const void* bytes) {
         Lanes lanes;
         std::memcpy(&lanes, bytes, sizeof lanes);
         return lanes;
@@ -60,7 +60,7 @@ struct WideSteps {
     // a byte is in it where it equals the entry of those bits, the class's byte with them or
     // a byte that no byte with them is (0, or 0x80 for the entry of 0). The shuffle gives 0 for
     // a byte from 0x80, which no class holds; it takes the table from each 128-bit lane.
-    static PATH_STEP Wide class_lanes(Wide bytes, const std::uint8_t (&class_of_low_bits)[16]) {
+    static Wide class_lanes(Wide bytes, const std::uint8_t (&class_of_low_bits)[16]) {
         Wide table;
         for (std::size_t lane = 0; lane < sizeof table; lane += 16) {
             std::memcpy(reinterpret_cast<char*>(&table) + lane, class_of_low_bits, 16);
@@ -68,13 +68,13 @@ struct WideSteps {
         return WIDE(cmpeq_epi8)(WIDE(shuffle_epi8)(table, bytes), bytes);
     }
 
-    static PATH_STEP Wide white_lanes(Wide bytes) {
+    static Wide white_lanes(Wide bytes) {
         alignas(16) static constexpr std::uint8_t white[16] = {
             ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0};
         return class_lanes(bytes, white);
     }
 
-    static PATH_STEP std::uint64_t lanes_mask(Wide lanes, std::size_t part) {
+    static std::uint64_t lanes_mask(Wide lanes, std::size_t part) {
         return std::uint64_t{static_cast<std::uint32_t>(WIDE(movemask_epi8)(lanes))}
                << (sizeof(Wide) * part);
     }
@@ -82,7 +82,7 @@ struct WideSteps {
     // White space, digits and signs, each by one shuffle of a table and one compare, and the
     // minus signs for the window walk.
     template <bool with_minus>
-    static PATH_STEP WindowMasks classify_by_tables(const char* from) {
+    static WindowMasks classify_by_tables(const char* from) {
         alignas(16) static constexpr std::uint8_t digits[16] = {
             '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 0, 0, 0, 0, 0, 0};
         alignas(16) static constexpr std::uint8_t signs[16] = {0x80, 0, 0, 0,   0, 0,   0, 0,
@@ -101,7 +101,7 @@ struct WideSteps {
         return masks;
     }
 
-    static PATH_STEP bool store_if_no_white_space(const char* from, char* to) {
+    static bool store_if_no_white_space(const char* from, char* to) {
         Wide bytes[parts], white{};
 #pragma GCC unroll 4
         for (std::size_t part = 0; part < parts; ++part) {
@@ -118,7 +118,7 @@ struct WideSteps {
 
     // The number that the four digit values of each 32-bit lane spell, the first the most
     // significant.
-    static PATH_STEP Wide fours_of_digits(Wide digits) {
+    static Wide fours_of_digits(Wide digits) {
         return WIDE(madd_epi16)(WIDE(maddubs_epi16)(digits, WIDE(set1_epi16)(0x010A)),
                                 WIDE(set1_epi32)(0x00010064));
     }
@@ -126,13 +126,13 @@ struct WideSteps {
     // The fours of two registers, packed to 16 bits in the order of packus (each 128-bit lane
     // of first, then that of second), and each pair of them joined as 10^4 times the first
     // and the second, a 32-bit lane each.
-    static PATH_STEP Wide eights_of_fours(Wide first, Wide second) {
+    static Wide eights_of_fours(Wide first, Wide second) {
         return WIDE(madd_epi16)(WIDE(packus_epi32)(first, second), WIDE(set1_epi32)(0x00012710));
     }
 
     // For each 64-bit lane, the number of sixteen digits whose first eight spell its low half
     // and whose last eight its high half. The multiply takes the low half of each lane.
-    static PATH_STEP Wide joined_eights(Wide eights) {
+    static Wide joined_eights(Wide eights) {
         return WIDE(add_epi64)(WIDE(mul_epu32)(eights, splat<100000000>()),
                                WIDE(srli_epi64)(eights, 32));
     }
@@ -142,7 +142,7 @@ struct WideSteps {
     // multiplier and a value in the low half of its 32-bit lane or the low byte of its 16-bit
     // lane, so pmaddwd and pmaddubsw make it in one step each, and x / 10 below 100 is the high
     // half of x * 6554.
-    static PATH_STEP Wide digits_of_fours(Wide fours) {
+    static Wide digits_of_fours(Wide fours) {
         const Wide hundreds = WIDE(srli_epi32)(WIDE(madd_epi16)(fours, WIDE(set1_epi32)(5243)), 19);
         const Wide rest = WIDE(sub_epi32)(fours, WIDE(madd_epi16)(hundreds, WIDE(set1_epi32)(100)));
         const Wide twos = hundreds | WIDE(slli_epi32)(rest, 16);
@@ -155,7 +155,7 @@ struct WideSteps {
     // (x * 1441151881) >> 57, and below 10^8, x / 10^4 is (x * 109951163) >> 40. The even
     // lanes and the odd are divided apart, in the low halves of 64-bit lanes.
     template <std::uint32_t divisor>
-    static PATH_STEP Wide quotients(Wide values) {
+    static Wide quotients(Wide values) {
         static_assert(divisor == 100000000 || divisor == 10000);
         constexpr std::uint32_t multiplier = divisor == 100000000 ? 1441151881 : 109951163;
         constexpr int shift = divisor == 100000000 ? 57 : 40;
@@ -174,8 +174,8 @@ struct WideSteps {
     // up, of its next four and of its last four; and after, then zeros. Each 128-bit lane of
     // those four quarters (four values) is transposed into four slots, so slots[k] holds those
     // of values k, k + 4 and so on, a 128-bit lane each.
-    static PATH_STEP void decimal_slots(Wide magnitude, Wide minus, bool reaching, char after,
-                                        Wide (&slots)[4]) {
+    static void decimal_slots(Wide magnitude, Wide minus, bool reaching, char after,
+                              Wide (&slots)[4]) {
         const Wide characters = splat<0x30303030>();
         Wide low = magnitude, high_digits = characters;
         if (reaching) {
@@ -200,4 +200,4 @@ struct WideSteps {
     }
 };
 
-}  // namespace console::PATH_SET
+}  // namespace console::PATH_NAMESPACE

@@ -4,11 +4,13 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
+#include <vector>
 
-#include "fast_paths/fast_paths.h"
+#include "testing/tested_fast_paths.h"
 
-// The set of fast paths that the fuzz input chooses among those that this processor runs.
+// The row of fast paths that the fuzz input chooses among the tested rows that this processor
+// runs (testing/tested_fast_paths.h), the emulated ones among them.
 inline const console::FastPaths& chosen_paths(FuzzedDataProvider& fuzz) {
-    const console::RunnableFastPaths runnable = console::runnable_fast_paths();
-    return *runnable.sets[fuzz.ConsumeIntegralInRange<std::size_t>(0, runnable.count - 1)];
+    static const std::vector<const console::FastPaths*> runnable = runnable_tested_fast_paths();
+    return *runnable[fuzz.ConsumeIntegralInRange<std::size_t>(0, runnable.size() - 1)];
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Runs the reader fuzz target without libFuzzer, on the inputs in the files and folders that
-// the command line names (its seeds and a corpus that fuzzing grew), each once on every set of
-// fast paths that this processor runs. A disagreement with the model aborts, as under
+// the command line names (its seeds and a corpus that fuzzing grew), each once on every tested
+// row of fast paths (testing/tested_fast_paths.h) that this processor runs; it names each row
+// that it skips, and why. A disagreement with the model aborts, as under
 // libFuzzer.
 //
 // Usage: reader_replay FILE_OR_FOLDER...
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "fast_paths/fast_paths.h"
+#include "testing/tested_fast_paths.h"
 
 namespace {
 
@@ -53,7 +54,12 @@ int main(int argc, char** argv) {
                                 std::istreambuf_iterator<char>());
         }
     }
-    for (const console::FastPaths* paths : console::runnable_fast_paths()) {
+    for (const TestedFastPaths& row : tested_fast_paths()) {
+        if (row.not_run != nullptr) {
+            std::printf("the %s paths skipped: %s\n", row.name, row.not_run);
+            continue;
+        }
+        const console::FastPaths* const paths = row.paths;
         replayed_fast_paths = paths;
         for (const std::string& bytes : inputs) {
             LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "fast_paths/instruction_sets.h"
 
 #if defined(__x86_64__)
 #include <cpuid.h>
@@ -17,33 +21,54 @@
 
 namespace {
 
-// The processor's own word, asked apart from the library's way of asking.
+// The processor's own word on each instruction set of a set's list (instruction_sets.h), asked
+// apart from the library's way of asking: CPUID's bit for it and, for AVX and AVX-512, whether
+// the operating system saves their registers (XCR0).
 #if defined(__x86_64__)
-struct X86Features {
-    bool ssse3_and_sse41 = false, avx2_with_bmi = false, avx512_with_vbmi2 = false;
+struct CpuidBit {
+    const char* name;
+    unsigned leaf, register_index, bit;  // register 0 to 2: EBX, ECX, EDX
 };
+constexpr unsigned ebx = 0, ecx = 1;
+constexpr CpuidBit cpuid_bits[] = {{"ssse3", 1, ecx, bit_SSSE3},
+                                   {"sse4.1", 1, ecx, bit_SSE4_1},
+                                   {"popcnt", 1, ecx, bit_POPCNT},
+                                   {"avx", 1, ecx, bit_AVX},
+                                   {"avx2", 7, ebx, bit_AVX2},
+                                   {"bmi", 7, ebx, bit_BMI},
+                                   {"bmi2", 7, ebx, bit_BMI2},
+                                   {"avx512f", 7, ebx, bit_AVX512F},
+                                   {"avx512bw", 7, ebx, bit_AVX512BW},
+                                   {"avx512vl", 7, ebx, bit_AVX512VL},
+                                   {"avx512vbmi", 7, ecx, bit_AVX512VBMI},
+                                   {"avx512vbmi2", 7, ecx, bit_AVX512VBMI2}};
 
-X86Features x86_features() {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    X86Features features;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return features;
-    features.ssse3_and_sse41 = (ecx & bit_SSSE3) != 0 && (ecx & bit_SSE4_1) != 0;
-    const unsigned ecx_of_leaf_1 = ecx;
-    const bool avx = (ecx & bit_AVX) != 0 && (ecx & bit_OSXSAVE) != 0;
+bool processor_has(const std::string& name) {
+    const auto known = std::find_if(std::begin(cpuid_bits), std::end(cpuid_bits),
+                                    [&name](const CpuidBit& bit) { return name == bit.name; });
+    if (known == std::end(cpuid_bits)) {
+        ADD_FAILURE() << "no CPUID bit is known for " << name;
+        return false;
+    }
+    unsigned eax = 0, registers[3] = {};
+    if (__get_cpuid_count(known->leaf, 0, &eax, &registers[0], &registers[1], &registers[2]) == 0)
+        return false;
+    if ((registers[known->register_index] & known->bit) == 0) return false;
+    if (name.rfind("avx", 0) != 0) return true;
+    unsigned ebx_of_1 = 0, ecx_of_1 = 0, edx_of_1 = 0;
+    __get_cpuid(1, &eax, &ebx_of_1, &ecx_of_1, &edx_of_1);
+    if ((ecx_of_1 & bit_OSXSAVE) == 0) return false;
     unsigned saved_state = 0, high = 0;
-    if (avx) __asm__("xgetbv" : "=a"(saved_state), "=d"(high) : "c"(0));
-    // The operating system saves the XMM and YMM registers, and for AVX-512 the mask and ZMM
-    // registers too.
-    const bool saved = (saved_state & 0x06) == 0x06;
-    const bool zmm_saved = (saved_state & 0xE6) == 0xE6;
-    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return features;
-    features.avx2_with_bmi = features.ssse3_and_sse41 && (ecx_of_leaf_1 & bit_POPCNT) != 0 && avx &&
-                             saved && (ebx & bit_AVX2) != 0 && (ebx & bit_BMI) != 0 &&
-                             (ebx & bit_BMI2) != 0;
-    features.avx512_with_vbmi2 = features.avx2_with_bmi && zmm_saved && (ebx & bit_AVX512F) != 0 &&
-                                 (ebx & bit_AVX512BW) != 0 && (ebx & bit_AVX512VL) != 0 &&
-                                 (ecx & bit_AVX512VBMI) != 0 && (ecx & bit_AVX512VBMI2) != 0;
-    return features;
+    __asm__("xgetbv" : "=a"(saved_state), "=d"(high) : "c"(0));
+    // The XMM and YMM registers, and for AVX-512 the mask and ZMM registers too.
+    const unsigned needed = name.rfind("avx512", 0) == 0 ? 0xE6 : 0x06;
+    return (saved_state & needed) == needed;
+}
+
+#define LISTED_NAME(name) name,
+bool processor_has_all(std::initializer_list<const char*> names) {
+    return std::all_of(names.begin(), names.end(),
+                       [](const char* name) { return processor_has(name); });
 }
 #endif
 
@@ -75,12 +100,11 @@ TEST(FastPaths, TheBuildHasThePathsOfItsTargetUpToItsFastest) {
 TEST(FastPaths, TheFastestThatTheProcessorRunsIsChosen) {
     std::string expected = "portable";
 #if defined(__x86_64__)
-    const X86Features features = x86_features();
-    if (built("avx512") && features.avx512_with_vbmi2) {
+    if (built("avx512") && processor_has_all({AVX512_INSTRUCTION_SETS(LISTED_NAME)})) {
         expected = "avx512";
-    } else if (built("avx2") && features.avx2_with_bmi) {
+    } else if (built("avx2") && processor_has_all({AVX2_INSTRUCTION_SETS(LISTED_NAME)})) {
         expected = "avx2";
-    } else if (built("sse41") && features.ssse3_and_sse41) {
+    } else if (built("sse41") && processor_has_all({SSE41_INSTRUCTION_SETS(LISTED_NAME)})) {
         expected = "sse41";
     }
 #elif defined(__aarch64__) && !defined(__AARCH64EB__)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "every_fast_path.h"
 #include "fast_paths/fast_paths.h"
 #include "testing/scripted_descriptor.h"
 
@@ -247,10 +248,9 @@ SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers
     return read;
 }
 
-class FastPath : public ::testing::TestWithParam<const console::FastPaths*> {};
+class FastPath : public EveryFastPath {};
 
-INSTANTIATE_TEST_SUITE_P(Console, FastPath, ::testing::ValuesIn(console::runnable_fast_paths()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Console, FastPath, ::testing::ValuesIn(tested_fast_paths()), CaseName());
 
 TEST_P(FastPath, SequenceReadsGiveWhatTokenReadsGive) {
     // Numbers of every length from 1 to 24 digits, with and without signs and leading zeros,
@@ -274,7 +274,7 @@ TEST_P(FastPath, SequenceReadsGiveWhatTokenReadsGive) {
              {text.size(), std::size_t{1}, std::size_t{7}, std::size_t{33}}) {
             SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes, \"" + between + "\"");
             for (const int wanted : {50, 70}) {
-                EXPECT_EQ(read_sequences(cut(text, piece), count + 2, wanted, GetParam()),
+                EXPECT_EQ(read_sequences(cut(text, piece), count + 2, wanted, paths()),
                           read_sequences(cut(text, piece), count + 2, wanted, nullptr));
             }
         }
@@ -290,7 +290,7 @@ TEST_P(FastPath, SequenceTokenThatEndsWhereAReadEndsGoesOnInTheNext) {
                 const std::string first = std::string(blanks, ' ') + "5 " + sign +
                                           std::string("98765432109876543210").substr(0, digits);
                 SCOPED_TRACE("\"" + first + "\" then \"4 3\"");
-                EXPECT_EQ(read_sequences({first, "4 3"}, 3, 0, GetParam()),
+                EXPECT_EQ(read_sequences({first, "4 3"}, 3, 0, paths()),
                           read_sequences({first, "4 3"}, 3, 0, nullptr));
             }
         }
@@ -322,7 +322,7 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
                                      last + " " + characters;
             SCOPED_TRACE(std::to_string(blanks) + " blanks, then last \"" + last + "\"");
             for (const std::size_t piece : {text.size(), std::size_t{100}}) {
-                EXPECT_EQ(read_sequences(cut(text, piece), 49, 100, GetParam()),
+                EXPECT_EQ(read_sequences(cut(text, piece), 49, 100, paths()),
                           read_sequences(cut(text, piece), 49, 100, nullptr));
             }
         }
@@ -337,8 +337,7 @@ TEST_P(FastPath, CountEndsJustBeforeATokenThatStopsThePath) {
             const std::string text = std::string(blanks, ' ') + "1 22 -333 4444 55555\v\t" +
                                      stopping + " 6 " + std::string(100, ' ');
             SCOPED_TRACE(std::to_string(blanks) + " blanks, then \"" + stopping + "\"");
-            EXPECT_EQ(read_sequences({text}, 5, 0, GetParam()),
-                      read_sequences({text}, 5, 0, nullptr));
+            EXPECT_EQ(read_sequences({text}, 5, 0, paths()), read_sequences({text}, 5, 0, nullptr));
         }
     }
 }
@@ -352,12 +351,12 @@ TEST_P(FastPath, EveryByteValueAmongDigitsAndCharacters) {
         SCOPED_TRACE("byte " + std::to_string(value));
         std::string numbers = "12 -3 " + byte + "45 6" + byte + " 78" + byte + "9 ";
         for (int filler = 0; filler < 30; ++filler) numbers += "10 ";
-        EXPECT_EQ(read_sequences({numbers}, 40, 0, GetParam()),
+        EXPECT_EQ(read_sequences({numbers}, 40, 0, paths()),
                   read_sequences({numbers}, 40, 0, nullptr));
         for (std::size_t place = 0; place < 64; place += 9) {
             std::string characters = "1 " + std::string(140, 'k') + " ";
             characters[2 + 64 + place] = static_cast<char>(value);
-            EXPECT_EQ(read_sequences({characters}, 1, 130, GetParam()),
+            EXPECT_EQ(read_sequences({characters}, 1, 130, paths()),
                       read_sequences({characters}, 1, 130, nullptr));
         }
     }
@@ -383,7 +382,7 @@ TEST_P(FastPath, LongIntegerSequenceAcrossReads) {
     for (const std::size_t piece :
          {text.size(), std::size_t{65536}, std::size_t{70001}, std::size_t{4093}}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
-        EXPECT_EQ(read_sequences(cut(text, piece), count + 1, 0, GetParam()),
+        EXPECT_EQ(read_sequences(cut(text, piece), count + 1, 0, paths()),
                   read_sequences(cut(text, piece), count + 1, 0, nullptr));
     }
 }
@@ -402,7 +401,7 @@ TEST_P(FastPath, NumbersOneSpaceApartBrokenAnywhere) {
             std::string text = " " + numbers;
             text.insert(at + 1, inserted);
             SCOPED_TRACE("\"" + inserted + "\" at byte " + std::to_string(at + 1));
-            EXPECT_EQ(read_sequences({text}, 400, 0, GetParam()),
+            EXPECT_EQ(read_sequences({text}, 400, 0, paths()),
                       read_sequences({text}, 400, 0, nullptr));
         }
     }
@@ -417,7 +416,7 @@ TEST_P(FastPath, LoneSignBeforeABlockOfOneDigitNumbers) {
             for (int number = 0; number < 80; ++number) text += " 1";
             text += std::string(100, ' ');
             SCOPED_TRACE(std::to_string(blanks) + " blanks before \"" + sign + "\"");
-            EXPECT_EQ(read_sequences({text}, 82, 0, GetParam()),
+            EXPECT_EQ(read_sequences({text}, 82, 0, paths()),
                       read_sequences({text}, 82, 0, nullptr));
         }
     }
@@ -443,7 +442,7 @@ TEST_P(FastPath, IntegersAreReadFromTheDataAlone) {
             std::memcpy(data.get(), text.c_str(), text.size() + 1);
             std::vector<int> read(static_cast<std::size_t>(numbers));
             const console::FastPathEnd end =
-                GetParam()->convert_integers(data.get(), text.size(), 0, read.data(), read.size());
+                paths()->convert_integers(data.get(), text.size(), 0, read.data(), read.size());
             EXPECT_EQ(end.stored, read.size());
             EXPECT_EQ(read, read_sequences({text}, numbers, 0, nullptr).integers);
         }
@@ -463,7 +462,7 @@ TEST_P(FastPath, LongCharacterSequenceAcrossReads) {
          {text.size(), std::size_t{65536}, std::size_t{70001}, std::size_t{4093}}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
         for (const int wanted : {120000, 130000, 130010}) {
-            EXPECT_EQ(read_sequences(cut(text, piece), 0, wanted, GetParam()),
+            EXPECT_EQ(read_sequences(cut(text, piece), 0, wanted, paths()),
                       read_sequences(cut(text, piece), 0, wanted, nullptr));
         }
     }

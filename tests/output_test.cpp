@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "every_fast_path.h"
 #include "fast_paths/fast_paths.h"
 #include "testing/scripted_descriptor.h"
 
@@ -74,10 +75,10 @@ TEST(Console, WritesTextCharactersAndIntegersInOrder) {
 // A line of values in one call, over many blocks, through each set of fast paths: both ends
 // of the range, every length of number, and runs of every length, so that a vector step meets
 // each kind of value in each of its places.
-class LineOfIntegers : public ::testing::TestWithParam<const console::FastPaths*> {};
+class LineOfIntegers : public EveryFastPath {};
 
-INSTANTIATE_TEST_SUITE_P(Console, LineOfIntegers,
-                         ::testing::ValuesIn(console::runnable_fast_paths()), CaseName());
+INSTANTIATE_TEST_SUITE_P(Console, LineOfIntegers, ::testing::ValuesIn(tested_fast_paths()),
+                         CaseName());
 
 TEST_P(LineOfIntegers, ArrivesWholeAsEachValueIsWritten) {
     std::vector<int> values{0,       -1,       1,           9,          10,        99,
@@ -95,7 +96,7 @@ TEST_P(LineOfIntegers, ArrivesWholeAsEachValueIsWritten) {
         values.push_back(static_cast<int>(random() >> 1 >> (random() % 32)));
     }
     Captured captured;
-    console::OutputBuffer output(captured.fd(), nullptr, console::platform_calls, *GetParam());
+    console::OutputBuffer output(captured.fd(), nullptr, console::platform_calls, *paths());
     std::string expected = "Remaining: ";
     output.write("Remaining: ");
     for (std::size_t run = 0, at = 0; at < values.size(); ++run) {

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "testing/tested_fast_paths.h"
+
+// A test run on every row of fast paths that the tests hold (testing/tested_fast_paths.h),
+// named after it: a row that this processor does not run, or that the build could not make, is
+// skipped, saying why.
+class EveryFastPath : public ::testing::TestWithParam<TestedFastPaths> {
+  protected:
+    void SetUp() override {
+        if (GetParam().not_run != nullptr) GTEST_SKIP() << GetParam().not_run;
+    }
+    const console::FastPaths* paths() const { return GetParam().paths; }
+};
