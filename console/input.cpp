@@ -98,8 +98,8 @@ int TokenReader::read_integer() noexcept {
     if (ended_ || !skip_white_space()) return end_of_input();
     begin_token();
     const char sign = buffer_[position_];
-    const bool negative = sign == '-';
-    const bool has_sign = negative || sign == '+';
+    const bool negative = is_minus_sign(sign);
+    const bool has_sign = is_sign(sign);
     if (has_sign) {
         ++position_;
         if (!has_byte()) return not_a_number(sign);

@@ -173,9 +173,23 @@ struct Avx2Steps : WideSteps<> {
         return load<Lanes>(origin + starts[token] - 1);
     }
 
-    // The bytes' values as digits: less '0', with a byte below '0' (the white space before a
-    // token, or its sign) held to zero.
-    static __m256i digit_values(__m256i bytes) { return _mm256_subs_epu8(bytes, splat<'0'>()); }
+    // The bytes' values as digits: less '0', a sign held to zero as a byte below '0', and the
+    // first byte of each lane of width bytes, the white space before a token, held to zero
+    // whatever it is, by taking 0xFF from it.
+    static_assert(byte_ranges<is_sign>.ranges[byte_ranges<is_sign>.count - 1].last < '0',
+                  "the conversion reads a sign as a digit of zero: every sign is below '0'");
+    template <std::size_t width>
+    static __m256i digit_values(__m256i bytes) {
+        struct Subtrahends {
+            alignas(32) std::uint8_t bytes[32];
+            constexpr Subtrahends() : bytes{} {
+                for (std::size_t byte = 0; byte < 32; ++byte)
+                    bytes[byte] = byte % width == 0 ? 0xFF : '0';
+            }
+        };
+        static constexpr Subtrahends subtrahends;
+        return _mm256_subs_epu8(bytes, load(subtrahends.bytes));
+    }
 
     // Each 32-bit lane of values negated where minus is all ones.
     static __m256i negated_where(__m256i values, __m256i minus) {
@@ -185,7 +199,8 @@ struct Avx2Steps : WideSteps<> {
     // All ones in each 32-bit lane that holds the first four bytes of a negative token from the
     // white space before it: its first character, the lane's second byte, is a minus sign.
     static __m256i minus_lanes(__m256i heads) {
-        return _mm256_cmpeq_epi32(heads & splat<0xFF00>(), splat<'-' << 8>());
+        return _mm256_cmpeq_epi32(heads & splat<0xFF00>(),
+                                  splat<only_byte<is_minus_sign>() << 8>());
     }
 
     // The even 32-bit lanes (0x88) or the odd ones (0xDD) of each 128-bit lane of first, and
@@ -215,7 +230,7 @@ struct Avx2Steps : WideSteps<> {
             _mm256_setr_epi8(-15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0,
                              -15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0);
         const __m256i aligned =
-            _mm256_shuffle_epi8(digit_values(bytes), _mm256_add_epi8(token_counts, from_end));
+            _mm256_shuffle_epi8(digit_values<16>(bytes), _mm256_add_epi8(token_counts, from_end));
         return {bytes, fours_of_digits(aligned)};
     }
 
@@ -232,7 +247,7 @@ struct Avx2Steps : WideSteps<> {
             _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), places_before, 1);
         const __m256i shift =
             _mm256_sub_epi32(splat<24>(), _mm256_slli_epi32(_mm256_cvtepu16_epi32(lengths), 3));
-        const __m256i magnitude = fours_of_digits(_mm256_sllv_epi32(digit_values(bytes), shift));
+        const __m256i magnitude = fours_of_digits(_mm256_sllv_epi32(digit_values<4>(bytes), shift));
         return negated_where(magnitude, minus_lanes(bytes));
     }
 
@@ -256,7 +271,7 @@ struct Avx2Steps : WideSteps<> {
         const __m256i bytes = eight_bytes_of_four(origin, starts);
         const __m256i shift = _mm256_sub_epi64(
             splat<std::int64_t{56}>(), _mm256_slli_epi64(_mm256_cvtepu16_epi64(lengths), 3));
-        return {fours_of_digits(_mm256_sllv_epi64(digit_values(bytes), shift)), bytes};
+        return {fours_of_digits(_mm256_sllv_epi64(digit_values<8>(bytes), shift)), bytes};
     }
 
     // The values of a batch whose tokens have at most seven characters each, eight ints in

@@ -47,19 +47,24 @@ struct BatchLayout {
 inline constexpr BatchLayout batch_layout;
 
 struct Avx512Steps : WideSteps<> {
-    static __mmask64 white_lanes(__m512i bytes) {
-        const __m512i controls = _mm512_sub_epi8(bytes, _mm512_set1_epi8('\t'));
-        return _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')) |
-               _mm512_cmple_epu8_mask(controls, _mm512_set1_epi8('\r' - '\t'));
+    template <ByteClass in_class>
+    static __mmask64 class_mask(__m512i bytes) {
+        return class_by_ranges<in_class, __mmask64>(
+            [bytes](std::uint8_t byte) {
+                return _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(byte)));
+            },
+            [bytes](std::uint8_t first, std::uint8_t span) {
+                const __m512i from_first =
+                    _mm512_sub_epi8(bytes, _mm512_set1_epi8(static_cast<char>(first)));
+                return _mm512_cmple_epu8_mask(from_first,
+                                              _mm512_set1_epi8(static_cast<char>(span)));
+            });
     }
 
     static WindowMasks classify_window(const char* window) {
         const __m512i bytes = load(window);
-        const __mmask64 signs = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('-')) |
-                                _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'));
-        const __m512i digit_values = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
-        return {white_lanes(bytes), _mm512_cmple_epu8_mask(digit_values, _mm512_set1_epi8(9)),
-                signs, 0};
+        return {class_mask<is_white_space>(bytes), class_mask<is_digit>(bytes),
+                class_mask<is_sign>(bytes), 0};
     }
 
     static __m512i lane_numbers() {
@@ -131,7 +136,7 @@ struct Avx512Steps : WideSteps<> {
         // the token's first character, the low byte of its 64-bit lane, is a minus sign.
         const __mmask8 minus = _mm512_cmpeq_epi64_mask(
             _mm512_and_si512(_mm512_unpacklo_epi64(even, odd), _mm512_set1_epi64(0xFF)),
-            _mm512_set1_epi64('-'));
+            _mm512_set1_epi64(only_byte<is_minus_sign>()));
         const __m512i largest =
             _mm512_mask_add_epi64(_mm512_set1_epi64(INT32_MAX), minus, _mm512_set1_epi64(INT32_MAX),
                                   _mm512_set1_epi64(1));
@@ -184,7 +189,7 @@ struct Avx512Steps : WideSteps<> {
 
     static bool store_if_no_white_space(const char* from, char* to) {
         const __m512i bytes = load(from);
-        if (white_lanes(bytes) != 0) return false;
+        if (class_mask<is_white_space>(bytes) != 0) return false;
         _mm512_storeu_si512(to, bytes);
         return true;
     }

@@ -21,10 +21,13 @@ namespace {
 struct NeonSteps {
     static constexpr std::size_t block_bytes = 64;
 
-    static uint8x16_t white_lanes(uint8x16_t bytes) {
-        const uint8x16_t blank = vceqq_u8(bytes, vdupq_n_u8(' '));
-        const uint8x16_t control = vcleq_u8(vsubq_u8(bytes, vdupq_n_u8('\t')), vdupq_n_u8(4));
-        return vorrq_u8(blank, control);
+    template <ByteClass in_class>
+    static uint8x16_t class_lanes(uint8x16_t bytes) {
+        return class_by_ranges<in_class, uint8x16_t>(
+            [bytes](std::uint8_t byte) { return vceqq_u8(bytes, vdupq_n_u8(byte)); },
+            [bytes](std::uint8_t first, std::uint8_t span) {
+                return vcleq_u8(vsubq_u8(bytes, vdupq_n_u8(first)), vdupq_n_u8(span));
+            });
     }
 
     // NEON has no movemask. Each lane that holds 0xFF keeps the bit of its place within its
@@ -41,10 +44,10 @@ struct NeonSteps {
         uint8x16_t white[4], digit[4], sign[4], minus[4];
 #pragma GCC unroll 4
         for (int block = 0; block < 4; ++block) {
-            white[block] = white_lanes(bytes.val[block]);
-            digit[block] = vcleq_u8(vsubq_u8(bytes.val[block], vdupq_n_u8('0')), vdupq_n_u8(9));
-            minus[block] = vceqq_u8(bytes.val[block], vdupq_n_u8('-'));
-            sign[block] = vorrq_u8(minus[block], vceqq_u8(bytes.val[block], vdupq_n_u8('+')));
+            white[block] = class_lanes<is_white_space>(bytes.val[block]);
+            digit[block] = class_lanes<is_digit>(bytes.val[block]);
+            minus[block] = class_lanes<is_minus_sign>(bytes.val[block]);
+            sign[block] = class_lanes<is_sign>(bytes.val[block]);
         }
         // One more pairwise addition gives eight bytes of each of two classes.
         const uint64x2_t white_digit =
@@ -75,9 +78,10 @@ struct NeonSteps {
 
     static bool store_if_no_white_space(const char* from, char* to) {
         const uint8x16x4_t bytes = vld1q_u8_x4(reinterpret_cast<const std::uint8_t*>(from));
-        const uint8x16_t white =
-            vorrq_u8(vorrq_u8(white_lanes(bytes.val[0]), white_lanes(bytes.val[1])),
-                     vorrq_u8(white_lanes(bytes.val[2]), white_lanes(bytes.val[3])));
+        const uint8x16_t white = vorrq_u8(vorrq_u8(class_lanes<is_white_space>(bytes.val[0]),
+                                                   class_lanes<is_white_space>(bytes.val[1])),
+                                          vorrq_u8(class_lanes<is_white_space>(bytes.val[2]),
+                                                   class_lanes<is_white_space>(bytes.val[3])));
         if (vmaxvq_u8(white) != 0) return false;
         vst1q_u8_x4(reinterpret_cast<std::uint8_t*>(to), bytes);
         return true;

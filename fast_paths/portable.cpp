@@ -38,16 +38,28 @@ std::uint64_t at_least(std::uint64_t low_seven, std::uint8_t low) {
     return (low_seven + every_byte(static_cast<std::uint8_t>(0x80 - low))) & high_bits;
 }
 
-std::uint64_t non_digit_bytes(std::uint64_t word) {
+// The high bit of every byte in the class, one test for each run of its bytes
+// (text/byte_classes.h).
+template <ByteClass in_class>
+std::uint64_t class_bytes(std::uint64_t word) {
+    constexpr ByteRanges classes = byte_ranges<in_class>;
+    static_assert(classes.fits && classes.count != 0 && classes.ranges[0].first >= 1 &&
+                      classes.ranges[classes.count == 0 ? 0 : classes.count - 1].last < 0x80,
+                  "a class holds 0 or a byte from 0x80 on, which the tests of a word cannot tell");
     const std::uint64_t low_seven = word & ~high_bits;
-    return (~at_least(low_seven, '0') | at_least(low_seven, '9' + 1) | word) & high_bits;
+    std::uint64_t found = 0;
+    for (std::size_t index = 0; index < classes.count; ++index) {
+        const ByteRange range = classes.ranges[index];
+        found |= range.first == range.last
+                     ? ~at_least(low_seven ^ every_byte(range.first), 1)
+                     : at_least(low_seven, range.first) &
+                           ~at_least(low_seven, static_cast<std::uint8_t>(range.last + 1));
+    }
+    return found & ~word & high_bits;
 }
 
-std::uint64_t white_space_bytes(std::uint64_t word) {
-    const std::uint64_t low_seven = word & ~high_bits;
-    const std::uint64_t blank = ~at_least(low_seven ^ every_byte(' '), 1);
-    const std::uint64_t control = at_least(low_seven, '\t') & ~at_least(low_seven, '\r' + 1);
-    return (blank | control) & ~word & high_bits;
+std::uint64_t non_digit_bytes(std::uint64_t word) {
+    return ~class_bytes<is_digit>(word) & high_bits;
 }
 
 // The number that the first count (1 to 8) bytes of word, all digits, spell: the shift puts
@@ -72,8 +84,8 @@ FastPathEnd convert_integers_portable(const char* data, std::size_t length, std:
         const std::uint64_t from_token = load_word(data + at);
         const std::uint64_t after_sign = load_word(data + at + 1);
         const auto leading = static_cast<char>(from_token & 0xFF);
-        const bool negative = leading == '-';
-        const bool signed_token = negative || leading == '+';
+        const bool negative = is_minus_sign(leading);
+        const bool signed_token = is_sign(leading);
         const std::size_t digits_at = at + signed_token;
         const std::uint64_t first = signed_token ? after_sign : from_token;
         const std::uint64_t first_stops = non_digit_bytes(first);
@@ -104,7 +116,7 @@ struct PortableSteps {
 
     static bool store_if_no_white_space(const char* from, char* to) {
         const std::uint64_t word = load_word(from);
-        if (white_space_bytes(word) != 0) return false;
+        if (class_bytes<is_white_space>(word) != 0) return false;
         std::memcpy(to, from, block_bytes);
         return true;
     }

@@ -27,6 +27,7 @@
 
 #include "fast_paths/fast_paths.h"
 #include "fast_paths/instruction_sets.h"
+#include "text/byte_classes.h"
 #include "text/decimal.h"
 #include "text/token_rules.h"
 

@@ -63,6 +63,7 @@
 #include <cstdint>
 
 #include "fast_paths/fast_paths.h"
+#include "text/byte_classes.h"
 #include "text/token_rules.h"
 
 namespace console::PATH_NAMESPACE {
@@ -83,6 +84,24 @@ struct ByteShifts {
     const std::uint8_t* dropping(std::size_t count) const { return lanes + 16 + count; }
 };
 inline constexpr ByteShifts byte_shifts;
+
+// The lanes of bytes in a class, by compares of the steps' vectors (Lanes), one for each run of
+// the class's bytes (text/byte_classes.h): equal(byte) where the run is one byte, and
+// within(first, span) for the bytes from first to first + span.
+template <ByteClass in_class, typename Lanes, typename Equal, typename Within>
+Lanes class_by_ranges(Equal equal, Within within) {
+    constexpr const ByteRanges& classes = byte_ranges<in_class>;
+    static_assert(classes.fits, "a class has more runs of bytes than the compares take");
+    Lanes lanes{};
+    for (std::size_t index = 0; index < classes.count; ++index) {
+        const ByteRange range = classes.ranges[index];
+        const auto first = static_cast<std::uint8_t>(range.first);
+        lanes |= range.first == range.last
+                     ? equal(first)
+                     : within(first, static_cast<std::uint8_t>(range.last - range.first));
+    }
+    return lanes;
+}
 
 struct WindowMasks {
     std::uint64_t white, digit, sign, minus;

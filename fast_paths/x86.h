@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "fast_paths/walk.h"
+#include "text/byte_classes.h"
 
 namespace console::PATH_NAMESPACE {
 
@@ -56,22 +57,21 @@ struct WideSteps {
         return lanes;
     }
 
-    // The lanes of bytes that belong to a class whose bytes all differ in their low four bits:
-    // a byte is in it where it equals the entry of those bits, the class's byte with them or
-    // a byte that no byte with them is (0, or 0x80 for the entry of 0). The shuffle gives 0 for
-    // a byte from 0x80, which no class holds; it takes the table from each 128-bit lane.
-    static Wide class_lanes(Wide bytes, const std::uint8_t (&class_of_low_bits)[16]) {
-        Wide table;
-        for (std::size_t lane = 0; lane < sizeof table; lane += 16) {
-            std::memcpy(reinterpret_cast<char*>(&table) + lane, class_of_low_bits, 16);
+    // The lanes of bytes in a class, by a shuffle of each of its tables (text/byte_classes.h),
+    // taken from each 128-bit lane, and a compare.
+    template <ByteClass in_class>
+    static Wide class_lanes(Wide bytes) {
+        constexpr const ShuffleTables& classes = shuffle_tables<in_class>;
+        static_assert(classes.fits, "a class holds a byte from 0x80 on, which no table holds");
+        Wide lanes{};
+        for (std::size_t index = 0; index < classes.count; ++index) {
+            Wide table;
+            for (std::size_t lane = 0; lane < sizeof table; lane += 16) {
+                std::memcpy(reinterpret_cast<char*>(&table) + lane, classes.tables[index], 16);
+            }
+            lanes |= WIDE(cmpeq_epi8)(WIDE(shuffle_epi8)(table, bytes), bytes);
         }
-        return WIDE(cmpeq_epi8)(WIDE(shuffle_epi8)(table, bytes), bytes);
-    }
-
-    static Wide white_lanes(Wide bytes) {
-        alignas(16) static constexpr std::uint8_t white[16] = {
-            ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0};
-        return class_lanes(bytes, white);
+        return lanes;
     }
 
     static std::uint64_t lanes_mask(Wide lanes, std::size_t part) {
@@ -79,23 +79,21 @@ struct WideSteps {
                << (sizeof(Wide) * part);
     }
 
-    // White space, digits and signs, each by one shuffle of a table and one compare, and the
-    // minus signs for the window walk.
+    // White space, digits and signs, each by a shuffle of a table and a compare for each table
+    // of its class, and the minus signs for the window walk.
     template <bool with_minus>
     static WindowMasks classify_by_tables(const char* from) {
-        alignas(16) static constexpr std::uint8_t digits[16] = {
-            '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 0, 0, 0, 0, 0, 0};
-        alignas(16) static constexpr std::uint8_t signs[16] = {0x80, 0, 0, 0,   0, 0,   0, 0,
-                                                               0,    0, 0, '+', 0, '-', 0, 0};
         WindowMasks masks{};
 #pragma GCC unroll 4
         for (std::size_t part = 0; part < parts; ++part) {
             const Wide bytes = load(from + sizeof(Wide) * part);
-            masks.white |= lanes_mask(white_lanes(bytes), part);
-            masks.digit |= lanes_mask(class_lanes(bytes, digits), part);
-            masks.sign |= lanes_mask(class_lanes(bytes, signs), part);
+            masks.white |= lanes_mask(class_lanes<is_white_space>(bytes), part);
+            masks.digit |= lanes_mask(class_lanes<is_digit>(bytes), part);
+            masks.sign |= lanes_mask(class_lanes<is_sign>(bytes), part);
             if constexpr (with_minus) {
-                masks.minus |= lanes_mask(WIDE(cmpeq_epi8)(bytes, WIDE(set1_epi8)('-')), part);
+                const Wide minus =
+                    WIDE(cmpeq_epi8)(bytes, WIDE(set1_epi8)(only_byte<is_minus_sign>()));
+                masks.minus |= lanes_mask(minus, part);
             }
         }
         return masks;
@@ -106,7 +104,7 @@ struct WideSteps {
 #pragma GCC unroll 4
         for (std::size_t part = 0; part < parts; ++part) {
             bytes[part] = load(from + sizeof(Wide) * part);
-            white |= white_lanes(bytes[part]);
+            white |= class_lanes<is_white_space>(bytes[part]);
         }
         if (WIDE(movemask_epi8)(white) != 0) return false;
 #pragma GCC unroll 4

@@ -2,7 +2,9 @@
 #pragma once
 
 // The byte classes and the saturation of the input rules, shared by the token reader and its
-// fast paths, and the removal of white space from a block of characters.
+// fast paths, and the removal of white space from a block of characters. The classes are the
+// one statement of the rules: each set of fast paths derives its constants from them at
+// compile time (text/byte_classes.h).
 
 #include <algorithm>
 #include <climits>
@@ -12,9 +14,13 @@
 namespace console {
 
 // The C locale's six blanks: blank, \t, \n, \v, \f and \r.
-inline bool is_white_space(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+constexpr bool is_white_space(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
 
-inline bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
+constexpr bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
+
+// The two signs that may start an integer, and the one of them that makes it negative.
+constexpr bool is_minus_sign(char byte) { return byte == '-'; }
+constexpr bool is_sign(char byte) { return byte == '+' || is_minus_sign(byte); }
 
 // Stores each byte of a block and keeps it only when it is not white space; the caller leaves
 // room for the whole block. Returns how many were kept.

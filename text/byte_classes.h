@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The byte classes of text/token_rules.h in the forms that the fast paths test them in, derived
+// at compile time from the rules over the 256 byte values: a changed rule changes every set's
+// constants with it. A form that cannot hold a class fails the build with a message saying so
+// (a static_assert where the form is used), and never classifies a byte wrongly.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "text/token_rules.h"
+
+namespace console {
+
+using ByteClass = bool (*)(char);
+
+// The runs of consecutive byte values in a class, each from first to last, in order, for
+// compares (AVX-512's, NEON's, the portable words'). fits is false where the class has more
+// runs than the array holds.
+struct ByteRange {
+    std::uint8_t first, last;
+};
+struct ByteRanges {
+    ByteRange ranges[8];
+    std::size_t count;
+    bool fits;
+};
+
+template <ByteClass in_class>
+constexpr ByteRanges find_byte_ranges() {
+    ByteRanges found{{}, 0, true};
+    for (int value = 0; value < 256; ++value) {
+        if (!in_class(static_cast<char>(value))) continue;
+        if (found.count != 0 && found.ranges[found.count - 1].last + 1 == value) {
+            found.ranges[found.count - 1].last = static_cast<std::uint8_t>(value);
+        } else if (found.count == sizeof found.ranges / sizeof found.ranges[0]) {
+            found.fits = false;
+        } else {
+            const auto byte = static_cast<std::uint8_t>(value);
+            found.ranges[found.count++] = {byte, byte};
+        }
+    }
+    return found;
+}
+template <ByteClass in_class>
+inline constexpr ByteRanges byte_ranges = find_byte_ranges<in_class>();
+
+// The byte of a class that holds one, such as the minus sign.
+template <ByteClass in_class>
+constexpr char only_byte() {
+    constexpr ByteRange range = byte_ranges<in_class>.ranges[0];
+    static_assert(byte_ranges<in_class>.count == 1 && range.first == range.last,
+                  "the class is one byte, which one compare finds");
+    return static_cast<char>(range.first);
+}
+
+// Tables for a byte shuffle by the low four bits (x86's pshufb): a byte is in the class where
+// one table's entry for its low four bits equals it. A table holds at most one byte of the
+// class for each value of those bits, so a class takes as many tables as it has bytes that share
+// them; an entry that holds none is a byte that no byte with its bits is (0, or 0x80 for the
+// bits 0). The shuffle gives 0 for a byte from 0x80 on, so fits is false where the class holds
+// one.
+struct ShuffleTables {
+    alignas(16) std::uint8_t tables[8][16];
+    std::size_t count;
+    bool fits;
+};
+
+template <ByteClass in_class>
+constexpr ShuffleTables find_shuffle_tables() {
+    ShuffleTables found{{}, 0, true};
+    for (auto& table : found.tables) table[0] = 0x80;
+    std::size_t taken[16] = {};
+    for (int value = 0; value < 256; ++value) {
+        if (!in_class(static_cast<char>(value))) continue;
+        const std::size_t low = static_cast<std::size_t>(value) & 15;
+        if (value >= 0x80) {
+            found.fits = false;
+            continue;
+        }
+        const std::size_t table = taken[low]++;
+        found.tables[table][low] = static_cast<std::uint8_t>(value);
+        if (table + 1 > found.count) found.count = table + 1;
+    }
+    return found;
+}
+template <ByteClass in_class>
+inline constexpr ShuffleTables shuffle_tables = find_shuffle_tables<in_class>();
+
+}  // namespace console
