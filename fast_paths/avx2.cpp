@@ -68,7 +68,7 @@ inline constexpr TokenPairs token_pairs;
 // here than with 12 or 16.
 constexpr int dense_from = 8;
 
-struct Avx2Steps : WideSteps<> {
+struct Avx2Steps : TableSteps<> {
     // No minus signs: the conversion reads each token's sign from its bytes.
     static WindowMasks classify_window(const char* window) {
         return classify_by_tables<false>(window);
@@ -166,43 +166,6 @@ struct Avx2Steps : WideSteps<> {
         return listed / 2;
     }
 
-    // The bytes of a listed token from the white space before its start (a round starts at
-    // white space), then its characters.
-    template <typename Lanes>
-    static Lanes bytes_before(const char* origin, const std::uint16_t* starts, int token) {
-        return load<Lanes>(origin + starts[token] - 1);
-    }
-
-    // The bytes' values as digits: less '0', a sign held to zero as a byte below '0', and the
-    // first byte of each lane of width bytes, the white space before a token, held to zero
-    // whatever it is, by taking 0xFF from it.
-    static_assert(byte_ranges<is_sign>.ranges[byte_ranges<is_sign>.count - 1].last < '0',
-                  "the conversion reads a sign as a digit of zero: every sign is below '0'");
-    template <std::size_t width>
-    static __m256i digit_values(__m256i bytes) {
-        struct Subtrahends {
-            alignas(32) std::uint8_t bytes[32];
-            constexpr Subtrahends() : bytes{} {
-                for (std::size_t byte = 0; byte < 32; ++byte)
-                    bytes[byte] = byte % width == 0 ? 0xFF : '0';
-            }
-        };
-        static constexpr Subtrahends subtrahends;
-        return _mm256_subs_epu8(bytes, load(subtrahends.bytes));
-    }
-
-    // Each 32-bit lane of values negated where minus is all ones.
-    static __m256i negated_where(__m256i values, __m256i minus) {
-        return _mm256_sub_epi32(_mm256_xor_si256(values, minus), minus);
-    }
-
-    // All ones in each 32-bit lane that holds the first four bytes of a negative token from the
-    // white space before it: its first character, the lane's second byte, is a minus sign.
-    static __m256i minus_lanes(__m256i heads) {
-        return _mm256_cmpeq_epi32(heads & splat<0xFF00>(),
-                                  splat<only_byte<is_minus_sign>() << 8>());
-    }
-
     // The even 32-bit lanes (0x88) or the odd ones (0xDD) of each 128-bit lane of first, and
     // then those of second.
     template <int lanes>
@@ -226,11 +189,8 @@ struct Avx2Steps : WideSteps<> {
             _mm256_castsi128_si256(bytes_before<__m128i>(origin, starts, low)),
             bytes_before<__m128i>(origin, starts, high), 1);
         const __m256i token_counts = _mm256_shuffle_epi8(counts, load(token_pairs.of[low]));
-        const __m256i from_end =
-            _mm256_setr_epi8(-15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0,
-                             -15, -14, -13, -12, -11, -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0);
-        const __m256i aligned =
-            _mm256_shuffle_epi8(digit_values<16>(bytes), _mm256_add_epi8(token_counts, from_end));
+        const __m256i aligned = _mm256_shuffle_epi8(
+            digit_values<16>(bytes), _mm256_add_epi8(token_counts, load(right_alignment.from_end)));
         return {bytes, fours_of_digits(aligned)};
     }
 
@@ -288,19 +248,10 @@ struct Avx2Steps : WideSteps<> {
         return _mm256_permute4x64_epi64(negated_where(magnitude, negative), 0xD8);
     }
 
-    // How many of the first taken tokens of a batch come before the first of more than fifteen
-    // characters, which is the plain path's: the mask has two bits a token.
-    static std::size_t convertible(__m128i lengths, std::size_t taken) {
-        const auto too_long = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpgt_epi16(lengths, splat<std::int16_t{15}, __m128i>())));
-        return static_cast<std::size_t>(std::countr_zero(too_long | 1u << (2 * taken))) / 2;
-    }
-
     static std::size_t convert_listed(const char* origin, const TokenList& list, std::size_t first,
                                       std::size_t taken, int* sequence) {
         const std::uint16_t* const starts = list.starts + first;
-        const __m128i lengths =
-            _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(starts));
+        const __m128i lengths = token_lengths(list, first);
         // Numbers of up to seven characters take two registers, and those of up to three, the
         // usual sort of a dense block, one. A length above seven has a bit set above its lowest
         // three, and one above three a bit above its lowest two.
@@ -340,21 +291,7 @@ struct Avx2Steps : WideSteps<> {
         const __m256i magnitude = _mm256_add_epi32(_mm256_mullo_epi32(high, splat<100000000>()),
                                                    lanes_of_two<0xDD>(eights[0], eights[1]));
         const __m256i minus = minus_lanes(lanes_of_two<0x88>(heads[0], heads[1]));
-        const __m256i largest = _mm256_sub_epi32(splat<INT_MAX>(), minus);
-        return _mm256_permute4x64_epi64(negated_where(_mm256_min_epu32(magnitude, largest), minus),
-                                        0xD8);
-    }
-
-    // Stores the first converted values of a batch: a full batch whole, as a masked store is
-    // slower on some processors.
-    static void store_batch(__m256i values, std::size_t converted, int* sequence) {
-        if (converted == batch) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(sequence), values);
-            return;
-        }
-        const __m256i stored = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(converted)),
-                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        _mm256_maskstore_epi32(sequence, stored, values);
+        return _mm256_permute4x64_epi64(held_and_negated(magnitude, minus), 0xD8);
     }
 
     // Writes the slots of decimal_slots in the order of their values, each without its leading
@@ -393,11 +330,8 @@ struct Avx2Steps : WideSteps<> {
     static constexpr std::size_t formatted_per_step = batch;
 
     static char* format_step(const int* values, char after, char* out) {
-        const __m256i loaded = load(values);
-        const __m256i magnitude = _mm256_abs_epi32(loaded);
         __m256i slots[4];
-        decimal_slots(magnitude, __m256i{}, !_mm256_testz_si256(magnitude, splat<bits_from_2_26>()),
-                      after, slots);
+        const __m256i loaded = step_slots<false>(values, after, slots);
         const int negative = _mm256_movemask_ps(_mm256_castsi256_ps(loaded));
         return negative == 0 ? write_slots<false>(slots, 0, out)
                              : write_slots<true>(slots, negative, out);

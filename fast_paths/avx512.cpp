@@ -32,15 +32,13 @@ namespace {
 
 // For a batch of eight tokens, in two vectors of four 16-byte slots: which token each slot
 // takes (0, 2, 4, 6 in the first; 1, 3, 5, 7 in the second, so that the values come out in
-// order), and each lane's place counted back from the slot's end (-16 to -1).
+// order).
 struct BatchLayout {
     alignas(64) std::int8_t token_of_slot[2][64];
-    alignas(64) std::int8_t back_from_end[64];
-    constexpr BatchLayout() : token_of_slot{}, back_from_end{} {
+    constexpr BatchLayout() : token_of_slot{} {
         for (int lane = 0; lane < 64; ++lane) {
             token_of_slot[0][lane] = static_cast<std::int8_t>(2 * (lane / 16));
             token_of_slot[1][lane] = static_cast<std::int8_t>(2 * (lane / 16) + 1);
-            back_from_end[lane] = static_cast<std::int8_t>(lane % 16 - 16);
         }
     }
 };
@@ -93,37 +91,29 @@ struct Avx512Steps : WideSteps<> {
         return ended;
     }
 
-    // The 16 bytes from each of four tokens' starts, one token a slot.
+    // The 16 bytes of each of four tokens from the white space before it, one token a slot.
     static __m512i four_loads(const char* origin, const std::uint16_t* starts) {
-        const auto bytes = [origin, starts](int token) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(origin + starts[token]));
-        };
-        const __m512i low = _mm512_castsi128_si512(bytes(0));
-        const __m512i two = _mm512_inserti32x4(low, bytes(2), 1);
-        return _mm512_inserti32x4(_mm512_inserti32x4(two, bytes(4), 2), bytes(6), 3);
+        const __m512i low = _mm512_castsi128_si512(bytes_before<__m128i>(origin, starts, 0));
+        const __m512i two = _mm512_inserti32x4(low, bytes_before<__m128i>(origin, starts, 2), 1);
+        return _mm512_inserti32x4(
+            _mm512_inserti32x4(two, bytes_before<__m128i>(origin, starts, 4), 2),
+            bytes_before<__m128i>(origin, starts, 6), 3);
     }
 
     // The characters of a slot's token as digits right-aligned in it behind zeros, a sign as a
-    // zero: lane i of a slot takes the token's byte i - 16 + length, and a zero where that is
-    // negative.
+    // zero (right_alignment).
     static __m512i aligned_digits(__m512i loaded, __m512i lengths,
                                   const std::int8_t* token_of_slot) {
         const __m512i counts = _mm512_permutexvar_epi8(_mm512_load_si512(token_of_slot), lengths);
-        const __m512i from = _mm512_add_epi8(counts, _mm512_load_si512(batch_layout.back_from_end));
-        return _mm512_shuffle_epi8(_mm512_subs_epu8(loaded, _mm512_set1_epi8('0')), from);
+        const __m512i from = _mm512_add_epi8(counts, load(right_alignment.from_end));
+        return _mm512_shuffle_epi8(digit_values<16>(loaded), from);
     }
 
     static std::size_t convert_listed(const char* origin, const TokenList& list, std::size_t first,
                                       std::size_t taken, int* sequence) {
         const std::uint16_t* const starts = list.starts + first;
-        const __m128i length_words =
-            _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(starts));
-        // A token of more than sixteen characters is the plain path's.
-        const auto wanted = static_cast<__mmask8>((1u << taken) - 1);
-        const __mmask8 unconvertible = _mm_mask_cmpgt_epu16_mask(
-            wanted, _mm_sub_epi16(length_words, _mm_set1_epi16(1)), _mm_set1_epi16(15));
-        const std::size_t converted =
-            unconvertible != 0 ? static_cast<std::size_t>(std::countr_zero(unconvertible)) : taken;
+        const __m128i length_words = token_lengths(list, first);
+        const std::size_t converted = convertible(length_words, taken);
         const __m512i lengths = _mm512_castsi128_si512(_mm_cvtepi16_epi8(length_words));
         // Eight digits to a 32-bit lane: per 128 bits the high and low eight of the token in
         // the first slot, then of the one in the second; as 64-bit lanes, one token each, in
@@ -132,18 +122,13 @@ struct Avx512Steps : WideSteps<> {
         const __m512i magnitude = joined_eights(eights_of_fours(
             fours_of_digits(aligned_digits(even, lengths, batch_layout.token_of_slot[0])),
             fours_of_digits(aligned_digits(odd, lengths, batch_layout.token_of_slot[1]))));
-        // Held to INT_MAX, or to 2^31 for a negative number, and negated where negative: where
-        // the token's first character, the low byte of its 64-bit lane, is a minus sign.
-        const __mmask8 minus = _mm512_cmpeq_epi64_mask(
-            _mm512_and_si512(_mm512_unpacklo_epi64(even, odd), _mm512_set1_epi64(0xFF)),
-            _mm512_set1_epi64(only_byte<is_minus_sign>()));
-        const __m512i largest =
-            _mm512_mask_add_epi64(_mm512_set1_epi64(INT32_MAX), minus, _mm512_set1_epi64(INT32_MAX),
-                                  _mm512_set1_epi64(1));
-        const __m512i held = _mm512_min_epu64(magnitude, largest);
-        const __m512i values = _mm512_mask_sub_epi64(held, minus, _mm512_setzero_si512(), held);
-        _mm256_mask_storeu_epi32(sequence, static_cast<__mmask8>((1u << converted) - 1),
-                                 _mm512_cvtepi64_epi32(values));
+        // Held to 2^31, in 32-bit lanes, and then to INT_MAX, or to 2^31 for a negative number,
+        // and negated where negative: where the token's first character, the second byte of its
+        // first four, is a minus sign.
+        const __m256i held = _mm512_cvtepi64_epi32(
+            _mm512_min_epu64(magnitude, _mm512_set1_epi64(std::int64_t{1} << 31)));
+        const __m256i minus = minus_lanes(_mm512_cvtepi64_epi32(_mm512_unpacklo_epi64(even, odd)));
+        store_batch(held_and_negated(held, minus), converted, sequence);
         return converted;
     }
 
@@ -154,12 +139,8 @@ struct Avx512Steps : WideSteps<> {
     // digits; the digits from the first that is not a leading zero on (the last one always);
     // and after.
     static char* format_step(const int* values, char after, char* out) {
-        const __m512i loaded = load(values);
-        const __m512i magnitude = _mm512_abs_epi32(loaded);
-        const bool reaching =
-            _mm512_test_epi32_mask(magnitude, _mm512_set1_epi32(bits_from_2_26)) != 0;
         __m512i slots[4];
-        decimal_slots(magnitude, _mm512_srai_epi32(loaded, 31), reaching, after, slots);
+        step_slots<true>(values, after, slots);
         // Each vector's 128-bit lanes 0 and 1, and 2 and 3, side by side, and from those the
         // lanes of values 0 to 3, 4 to 7, 8 to 11 and 12 to 15.
         const __m512i low_lanes[2] = {_mm512_shuffle_i64x2(slots[0], slots[1], 0x44),

@@ -21,16 +21,17 @@
 //   read, so only the plain reader, which reads on, may take it.
 // - It stops, too, at a token that the plain reader must take: an integer with no digit after
 //   its sign or a byte that no integer holds (which end the input), and one with more digits
-//   than the path converts at once (sixteen; fifteen for the portable path, and for the AVX2
-//   and AVX-512 paths fifteen and sixteen characters, a sign's included). It stops at the
+//   than the path converts at once (sixteen for the SSE4.1 and NEON paths; fifteen for the
+//   portable path; fifteen characters, a sign's included, for the AVX2 and AVX-512 paths,
+//   which load 16 bytes from the white space before a token). It stops at the
 //   start of that token, with no element stored for it. The AVX2 and AVX-512 paths leave a
 //   token at at itself (not after white space) to the plain reader as well.
 // - It stops once count elements are stored; at then stands just past the last token.
 // - What it stores is exactly what the plain reader gives for the same tokens, and it stores
 //   nothing past the elements it counts.
 //
-// The tests and the reader fuzz target hold every path that the processor runs against the
-// plain reader, token by token.
+// The tests and the reader fuzz target hold every path against the plain reader, token by
+// token, on this processor or over emulated intrinsics (testing/tested_fast_paths.h).
 //
 // A set of paths also writes a line of integers for the output buffer (console/output.h):
 // each value in decimal, as append_decimal (text/decimal.h) writes it, with the character

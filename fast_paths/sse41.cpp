@@ -19,7 +19,7 @@ namespace PATH_NAMESPACE {
 
 namespace {
 
-struct Sse41Steps : WideSteps<> {
+struct Sse41Steps : TableSteps<> {
     // The window walk takes the sign of each token from the masks.
     static WindowMasks classify_window(const char* window) {
         return classify_by_tables<true>(window);

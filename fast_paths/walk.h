@@ -42,7 +42,7 @@
 //                                     std::size_t first, std::size_t taken, int* sequence);
 //       converts the listed tokens first to first + taken (at most a batch of eight) in order,
 //       reading each one's sign from the data, stopping at the first with more characters
-//       than the steps convert (sixteen, or fifteen, a sign's included), and returns how many
+//       than the steps convert (fifteen, a sign's included), and returns how many
 //       it converted. It reads a batch of entries of the lists from first.
 //
 // The line writer's loop, format_integers_by_step, takes two steps:

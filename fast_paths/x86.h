@@ -4,15 +4,15 @@
 // The steps that the amd64 sets share, written once over the width of their vectors: __m128i,
 // __m256i or __m512i. The file of a set defines WIDE(operation), its name for an intrinsic of
 // that width (_mm_, _mm256_ or _mm512_ before the operation), includes this header after
-// set_begin.h, and takes its steps from WideSteps<>. The operators | and |= of GCC's and clang's
-// vector types are the width's or. WideSteps is a template only so that a set compiles just
-// the steps that it uses: the classification by tables is the SSE4.1 and AVX2 sets' (AVX-512
-// compares into masks).
+// set_begin.h, and takes its steps from WideSteps<> or TableSteps<>. The operators | and |= of
+// GCC's and clang's vector types are the width's or. Both are templates only so that a set
+// compiles just the steps that it uses.
 
 #if !defined(WIDE)
 #error "WIDE must be defined by the file of the steps"
 #endif
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +21,18 @@
 #include "text/byte_classes.h"
 
 namespace console::PATH_NAMESPACE {
+
+// For a slot of 16 bytes loaded from the white space before a token, each lane's place counted
+// from the slot's last byte (-15 to 0): with the token's length added, lane i takes byte
+// i - 15 + length, its characters right-aligned behind zeros.
+struct RightAlignment {
+    alignas(64) std::int8_t from_end[64];
+    constexpr RightAlignment() : from_end{} {
+        for (int lane = 0; lane < 64; ++lane)
+            from_end[lane] = static_cast<std::int8_t>(lane % 16 - 15);
+    }
+};
+inline constexpr RightAlignment right_alignment;
 
 template <typename Byte = char>
 struct WideSteps {
@@ -57,61 +69,73 @@ struct WideSteps {
         return lanes;
     }
 
-    // The lanes of bytes in a class, by a shuffle of each of its tables (text/byte_classes.h),
-    // taken from each 128-bit lane, and a compare.
-    template <ByteClass in_class>
-    static Wide class_lanes(Wide bytes) {
-        constexpr const ShuffleTables& classes = shuffle_tables<in_class>;
-        static_assert(classes.fits, "a class holds a byte from 0x80 on, which no table holds");
-        Wide lanes{};
-        for (std::size_t index = 0; index < classes.count; ++index) {
-            Wide table;
-            for (std::size_t lane = 0; lane < sizeof table; lane += 16) {
-                std::memcpy(reinterpret_cast<char*>(&table) + lane, classes.tables[index], 16);
+    // The number of characters of each of a batch's listed tokens, a 16-bit lane each.
+    static __m128i token_lengths(const TokenList& list, std::size_t first) {
+        return _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(list.starts + first));
+    }
+
+    // How many of the first taken tokens of a batch come before the first of more than fifteen
+    // characters, which is the plain path's: the mask has two bits a token.
+    static std::size_t convertible(__m128i lengths, std::size_t taken) {
+        const auto too_long = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpgt_epi16(lengths, (splat<std::int16_t{15}, __m128i>()))));
+        return static_cast<std::size_t>(std::countr_zero(too_long | 1u << (2 * taken))) / 2;
+    }
+
+    // The bytes of a listed token from the white space before its start (a round starts at
+    // white space), then its characters.
+    template <typename Lanes>
+    static Lanes bytes_before(const char* origin, const std::uint16_t* starts, int token) {
+        return load<Lanes>(origin + starts[token] - 1);
+    }
+
+    // The bytes' values as digits: less '0', a sign held to zero as a byte below '0', and the
+    // first byte of each lane of width bytes, the white space before a token, held to zero
+    // whatever it is, by taking 0xFF from it.
+    static_assert(byte_ranges<is_sign>.ranges[byte_ranges<is_sign>.count - 1].last < '0',
+                  "the conversion reads a sign as a digit of zero: every sign is below '0'");
+    template <std::size_t width>
+    static Wide digit_values(Wide bytes) {
+        struct Subtrahends {
+            alignas(sizeof(Wide)) std::uint8_t bytes[sizeof(Wide)];
+            constexpr Subtrahends() : bytes{} {
+                for (std::size_t byte = 0; byte < sizeof(Wide); ++byte)
+                    bytes[byte] = byte % width == 0 ? 0xFF : '0';
             }
-            lanes |= WIDE(cmpeq_epi8)(WIDE(shuffle_epi8)(table, bytes), bytes);
-        }
-        return lanes;
+        };
+        static constexpr Subtrahends subtrahends;
+        return WIDE(subs_epu8)(bytes, load(subtrahends.bytes));
     }
 
-    static std::uint64_t lanes_mask(Wide lanes, std::size_t part) {
-        return std::uint64_t{static_cast<std::uint32_t>(WIDE(movemask_epi8)(lanes))}
-               << (sizeof(Wide) * part);
+    // Each 32-bit lane of values negated where minus is all ones.
+    static __m256i negated_where(__m256i values, __m256i minus) {
+        return _mm256_sub_epi32(_mm256_xor_si256(values, minus), minus);
     }
 
-    // White space, digits and signs, each by a shuffle of a table and a compare for each table
-    // of its class, and the minus signs for the window walk.
-    template <bool with_minus>
-    static WindowMasks classify_by_tables(const char* from) {
-        WindowMasks masks{};
-#pragma GCC unroll 4
-        for (std::size_t part = 0; part < parts; ++part) {
-            const Wide bytes = load(from + sizeof(Wide) * part);
-            masks.white |= lanes_mask(class_lanes<is_white_space>(bytes), part);
-            masks.digit |= lanes_mask(class_lanes<is_digit>(bytes), part);
-            masks.sign |= lanes_mask(class_lanes<is_sign>(bytes), part);
-            if constexpr (with_minus) {
-                const Wide minus =
-                    WIDE(cmpeq_epi8)(bytes, WIDE(set1_epi8)(only_byte<is_minus_sign>()));
-                masks.minus |= lanes_mask(minus, part);
-            }
-        }
-        return masks;
+    // All ones in each 32-bit lane that holds the first four bytes of a negative token from the
+    // white space before it: its first character, the lane's second byte, is a minus sign.
+    static __m256i minus_lanes(__m256i heads) {
+        return _mm256_cmpeq_epi32(heads & (splat<0xFF00, __m256i>()),
+                                  (splat<only_byte<is_minus_sign>() << 8, __m256i>()));
     }
 
-    static bool store_if_no_white_space(const char* from, char* to) {
-        Wide bytes[parts], white{};
-#pragma GCC unroll 4
-        for (std::size_t part = 0; part < parts; ++part) {
-            bytes[part] = load(from + sizeof(Wide) * part);
-            white |= class_lanes<is_white_space>(bytes[part]);
+    // Each 32-bit lane's magnitude (below 2^32) held to INT_MAX, or to 2^31 where minus is all
+    // ones, and negated there.
+    static __m256i held_and_negated(__m256i magnitude, __m256i minus) {
+        const __m256i largest = _mm256_sub_epi32((splat<INT_MAX, __m256i>()), minus);
+        return negated_where(_mm256_min_epu32(magnitude, largest), minus);
+    }
+
+    // Stores the first converted values of a batch: a full batch whole, as a masked store is
+    // slower on some processors.
+    static void store_batch(__m256i values, std::size_t converted, int* sequence) {
+        if (converted == batch) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(sequence), values);
+            return;
         }
-        if (WIDE(movemask_epi8)(white) != 0) return false;
-#pragma GCC unroll 4
-        for (std::size_t part = 0; part < parts; ++part) {
-            std::memcpy(to + sizeof(Wide) * part, &bytes[part], sizeof(Wide));
-        }
-        return true;
+        const __m256i stored = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(converted)),
+                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_maskstore_epi32(sequence, stored, values);
     }
 
     // The number that the four digit values of each 32-bit lane spell, the first the most
@@ -195,6 +219,95 @@ struct WideSteps {
         slots[1] = WIDE(unpackhi_epi64)(low_pairs[0], low_pairs[1]);
         slots[2] = WIDE(unpacklo_epi64)(high_pairs[0], high_pairs[1]);
         slots[3] = WIDE(unpackhi_epi64)(high_pairs[0], high_pairs[1]);
+    }
+
+    // Whether any 32-bit lane of first has a bit that second has.
+    static bool any_common_bits(Wide first, Wide second) {
+        if constexpr (sizeof(Wide) == 64) {
+            return _mm512_test_epi32_mask(first, second) != 0;
+        } else if constexpr (sizeof(Wide) == 32) {
+            return !_mm256_testz_si256(first, second);
+        } else {
+            return !_mm_testz_si128(first, second);
+        }
+    }
+
+    // The opening of a line writer's step: its values, loaded and returned, and their slots
+    // (decimal_slots), with the minus signs in them where with_signs.
+    template <bool with_signs>
+    static Wide step_slots(const int* values, char after, Wide (&slots)[4]) {
+        const Wide loaded = load(values);
+        const Wide magnitude = WIDE(abs_epi32)(loaded);
+        const bool reaching = any_common_bits(magnitude, splat<bits_from_2_26>());
+        decimal_slots(magnitude, with_signs ? WIDE(srai_epi32)(loaded, 31) : Wide{}, reaching,
+                      after, slots);
+        return loaded;
+    }
+};
+
+// The classification by tables, which the SSE4.1 and AVX2 steps take; the AVX-512 steps compare
+// into masks.
+template <typename Byte = char>
+struct TableSteps : WideSteps<Byte> {
+    using typename WideSteps<Byte>::Wide;
+    using WideSteps<Byte>::load;
+    using WideSteps<Byte>::parts;
+
+    // The lanes of bytes in a class, by a shuffle of each of its tables (text/byte_classes.h),
+    // taken from each 128-bit lane, and a compare.
+    template <ByteClass in_class>
+    static Wide class_lanes(Wide bytes) {
+        constexpr const ShuffleTables& classes = shuffle_tables<in_class>;
+        static_assert(classes.fits, "a class holds a byte from 0x80 on, which no table holds");
+        Wide lanes{};
+        for (std::size_t index = 0; index < classes.count; ++index) {
+            Wide table;
+            for (std::size_t lane = 0; lane < sizeof table; lane += 16) {
+                std::memcpy(reinterpret_cast<char*>(&table) + lane, classes.tables[index], 16);
+            }
+            lanes |= WIDE(cmpeq_epi8)(WIDE(shuffle_epi8)(table, bytes), bytes);
+        }
+        return lanes;
+    }
+
+    static std::uint64_t lanes_mask(Wide lanes, std::size_t part) {
+        return std::uint64_t{static_cast<std::uint32_t>(WIDE(movemask_epi8)(lanes))}
+               << (sizeof(Wide) * part);
+    }
+
+    // White space, digits and signs, each by a shuffle of a table and a compare for each table
+    // of its class, and the minus signs for the window walk.
+    template <bool with_minus>
+    static WindowMasks classify_by_tables(const char* from) {
+        WindowMasks masks{};
+#pragma GCC unroll 4
+        for (std::size_t part = 0; part < parts; ++part) {
+            const Wide bytes = load(from + sizeof(Wide) * part);
+            masks.white |= lanes_mask(class_lanes<is_white_space>(bytes), part);
+            masks.digit |= lanes_mask(class_lanes<is_digit>(bytes), part);
+            masks.sign |= lanes_mask(class_lanes<is_sign>(bytes), part);
+            if constexpr (with_minus) {
+                const Wide minus =
+                    WIDE(cmpeq_epi8)(bytes, WIDE(set1_epi8)(only_byte<is_minus_sign>()));
+                masks.minus |= lanes_mask(minus, part);
+            }
+        }
+        return masks;
+    }
+
+    static bool store_if_no_white_space(const char* from, char* to) {
+        Wide bytes[parts], white{};
+#pragma GCC unroll 4
+        for (std::size_t part = 0; part < parts; ++part) {
+            bytes[part] = load(from + sizeof(Wide) * part);
+            white |= class_lanes<is_white_space>(bytes[part]);
+        }
+        if (WIDE(movemask_epi8)(white) != 0) return false;
+#pragma GCC unroll 4
+        for (std::size_t part = 0; part < parts; ++part) {
+            std::memcpy(to + sizeof(Wide) * part, &bytes[part], sizeof(Wide));
+        }
+        return true;
     }
 };
 

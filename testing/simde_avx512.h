@@ -5,7 +5,8 @@
 // the AVX-512 steps compiled a second time (testing/CMakeLists.txt). SIMDe gives the intrinsics
 // their native names; this header adds, lane by lane as Intel's pseudo-code states them, those
 // that Debian 12's SIMDe (0.7.4) lacks, and mends one alias that it declares with four
-// parameters. tests/simde_avx512_test.cpp holds each one to cases worked from that pseudo-code.
+// parameters, and one that it implements with an overflow. tests/simde_avx512_test.cpp holds each
+// one to cases worked from that pseudo-code.
 
 #define SIMDE_ENABLE_NATIVE_ALIASES
 #define SIMDE_NO_NATIVE
@@ -19,6 +20,11 @@ using __mmask64 = simde__mmask64;
 
 #undef _mm512_madd_epi16
 #define _mm512_madd_epi16(a, b) simde_mm512_madd_epi16(a, b)
+
+// SIMDe's VPABSD negates each 32-bit lane as an int, which overflows for INT_MIN (undefined
+// behaviour, which UBSan reports); the instruction gives that lane back as it is.
+#undef _mm512_abs_epi32
+#define _mm512_abs_epi32(a) emulated_abs_epi32(a)
 
 // The lanes of a vector of bytes bytes, as an array of Lane, and back.
 template <typename Lane, std::size_t bytes>
@@ -63,6 +69,14 @@ inline __m512i emulated_srai_epi32(__m512i a, unsigned imm8) {
     return result;
 }
 
+inline __m512i emulated_abs_epi32(__m512i a) {
+    EmulatedLanes<std::uint32_t, 64> lanes(&a);
+    for (std::uint32_t& lane : lanes.lane) lane = lane >> 31 != 0 ? 0u - lane : lane;
+    __m512i result;
+    lanes.store(&result);
+    return result;
+}
+
 // VPMULHUW: the high 16 bits of each unsigned 16-bit product.
 inline __m512i _mm512_mulhi_epu16(__m512i a, __m512i b) {
     const EmulatedLanes<std::uint16_t, 64> first(&a), second(&b);
@@ -101,24 +115,4 @@ inline __m128i _mm_cvtepi16_epi8(__m128i a) {
     __m128i result;
     to.store(&result);
     return result;
-}
-
-// VPCMPUW with a write mask: bit j where k's bit j is set and a's unsigned 16-bit lane j is
-// greater than b's.
-inline __mmask8 _mm_mask_cmpgt_epu16_mask(__mmask8 k, __m128i a, __m128i b) {
-    const EmulatedLanes<std::uint16_t, 16> first(&a), second(&b);
-    unsigned greater = 0;
-    for (unsigned j = 0; j < 8; ++j) greater |= unsigned{first.lane[j] > second.lane[j]} << j;
-    return static_cast<__mmask8>(k & greater);
-}
-
-// VMOVDQU32 to memory with a write mask: the 32-bit lanes whose bit of k is set, and no other
-// byte, stored.
-inline void _mm256_mask_storeu_epi32(void* mem_addr, __mmask8 k, __m256i a) {
-    const EmulatedLanes<std::int32_t, 32> from(&a);
-    for (int j = 0; j < 8; ++j) {
-        if ((k >> j & 1) != 0) {
-            std::memcpy(static_cast<char*>(mem_addr) + 4 * j, &from.lane[j], sizeof from.lane[j]);
-        }
-    }
 }

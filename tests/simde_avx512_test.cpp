@@ -93,20 +93,16 @@ TEST(EmulatedAvx512, ShuffleTakesTwoQuartersFromEachSource) {
               (std::array<std::int64_t, 8>{0, 0, 2, 2, 10, 10, 12, 12}));
 }
 
-TEST(EmulatedAvx512, MaskedCompareIsUnsignedAndKeepsTheWriteMask) {
-    // 0xFFFF is above 1 unsigned; lanes 2 and 3 are equal and lane 4 smaller, so only lanes 0,
-    // 1 and 5 to 7 are greater, and the write mask drops lane 7.
-    const __m128i a = _mm_setr_epi16(-1, 2, 3, 3, 0, 9, 9, 9);
-    const __m128i b = _mm_setr_epi16(1, 1, 3, 3, 1, 8, 8, 8);
-    EXPECT_EQ(_mm_mask_cmpgt_epu16_mask(0x7F, a, b), 0b01100011);
-    EXPECT_EQ(_mm_mask_cmpgt_epu16_mask(0, a, b), 0);
-}
-
-TEST(EmulatedAvx512, MaskedStoreWritesOnlyTheChosenLanes) {
-    std::array<std::int32_t, 8> memory;
-    memory.fill(-7);
-    _mm256_mask_storeu_epi32(memory.data(), 0b10000101, _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    EXPECT_EQ(memory, (std::array<std::int32_t, 8>{0, -7, 2, -7, -7, -7, -7, 7}));
+TEST(EmulatedAvx512, AbsoluteValueKeepsTheLeastInt) {
+    const auto magnitudes = lanes_of<std::int32_t, 16>(_mm512_abs_epi32(_mm512_setr_epi32(
+        -5, 5, 0, INT32_MIN, INT32_MIN + 1, INT32_MAX, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0)));
+    EXPECT_EQ(magnitudes[0], 5);
+    EXPECT_EQ(magnitudes[1], 5);
+    EXPECT_EQ(magnitudes[2], 0);
+    EXPECT_EQ(magnitudes[3], INT32_MIN);
+    EXPECT_EQ(magnitudes[4], INT32_MAX);
+    EXPECT_EQ(magnitudes[5], INT32_MAX);
+    EXPECT_EQ(magnitudes[6], 1);
 }
 
 }  // namespace
