@@ -274,13 +274,13 @@ int main(int argc, char** argv) {
     }
     std::printf("%d rounds each; the median ratio of the program's time to each reference's\n",
                 pairs);
-    const console::RunnableFastPaths runnable = console::runnable_fast_paths();
-    // Each reading program on each set of fast paths, the fastest first.
+    // Each reading program on each set of fast paths that this processor runs, the fastest first.
     const auto on_every_set = [&](const std::string& label, const std::string& program,
                                   const Reference& reference, const InputWriter& write_input,
                                   double block_bytes) {
-        for (std::size_t index = runnable.count; index-- > 0;) {
-            const console::FastPaths& paths = *runnable.sets[index];
+        for (std::size_t index = console::fast_path_count; index-- > 0;) {
+            const console::FastPaths& paths = *console::all_fast_paths[index];
+            if (index != 0 && !paths.runs_here()) continue;
             compare({label + ", " + paths.name + " paths",
                      {folder_of(bin, paths) + program},
                      {reference, cat},

@@ -1,22 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The steps of the AVX2 paths for amd64 (Intel from Haswell, 2013, AMD from Excavator, 2015,
-// and every Zen), 32 bytes at a time, for the two-stage walk. A block of 64 bytes is classified
-// in two loads. Where a round's tokens are one byte of white space apart, as most are, only
-// their starts are listed, and each end follows from the next start; otherwise its starts and
-// ends are listed in one pass, as one mask a block. A sparse mask is listed with tzcnt and
-// blsr, and a dense one through a table (dense_from). Eight listed tokens are then converted
-// together, each from the white space before its start: its sign, if any, is read as its
-// first character, and as a digit of zero, so no sign is listed, and a token of sixteen
-// characters, which the 16 bytes cannot hold, is the plain path's. Batches of shorter numbers
-// take narrower lanes (convert_listed); the narrowest gathers its tokens, with one gather in
-// place of eight loads, which is slower on some processors (AMD's before Zen 3 among them)
-// than on others.
-//
-// No step uses PEXT or PDEP: AMD's processors before Zen 3 (family 17h) run them in microcode,
-// tens of cycles each, and the steps have no need of them, so one set of steps serves every
-// AVX2 processor. The line writer formats eight values a step, a 32-bit lane each.
-
-#include <climits>
+// The steps of the AVX2 paths for amd64, 32 bytes at a time, for the two-stage walk. A block of
+// 64 bytes is classified in two loads. Where a round's tokens are one byte of white space
+// apart, as most are, only their starts are listed and each end follows from the next start;
+// otherwise starts and ends are listed in one pass. A sparse mask is listed with tzcnt and blsr,
+// a dense one through a table (dense_from). Eight listed tokens are then converted together,
+// each from the white space before it, its sign read as a digit of zero; batches of shorter
+// numbers take narrower lanes (convert_listed). No step uses PEXT or PDEP, which AMD's
+// processors before Zen 3 run in microcode, so one set of steps serves every AVX2 processor.
+// The line writer formats eight values a step, a 32-bit lane each.
 
 #define PATH_SET avx2
 #define PATH_INSTRUCTION_SETS AVX2_INSTRUCTION_SETS
@@ -26,11 +17,7 @@
 #define WIDE(operation) _mm256_##operation
 #include "fast_paths/x86.h"
 
-namespace console {
-
-// The steps and walks of this set, apart from every other set's.
-namespace PATH_NAMESPACE {
-
+namespace console::PATH_NAMESPACE {
 namespace {
 
 // For each byte, the places (0 to 7) of its set bits, in order, and zeros after them.
@@ -339,14 +326,11 @@ struct Avx2Steps : TableSteps<> {
 };
 
 }  // namespace
+}  // namespace console::PATH_NAMESPACE
 
-}  // namespace PATH_NAMESPACE
-
-extern const FastPaths PATH_ROW{
+const console::FastPaths console::PATH_ROW{
     PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_stages<PATH_NAMESPACE::Avx2Steps>,
     PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::Avx2Steps>,
     PATH_NAMESPACE::format_integers_by_step<PATH_NAMESPACE::Avx2Steps>, PATH_NAMESPACE::runs_here};
 
-}  // namespace console
-
-#include "fast_paths/set_end.h"
+PATH_REGION_END

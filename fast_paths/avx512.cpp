@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The steps of the AVX-512 paths for amd64, 64 bytes at a time, with the byte instructions of
-// AVX-512BW and VBMI and the byte compression of VBMI2 (Intel from Ice Lake, 2019, AMD from
-// Zen 4, 2022). A block is classified in one step, and the compression lists where each of its
-// tokens starts and ends, in a few stores. Eight listed tokens are then converted together:
-// the 16 bytes from each one's start go to a 16-byte slot, a shuffle right-aligns its
-// characters there behind zeros, a sign read as a zero, multiply-adds join them as the SSE
-// steps do, and eight values are stored at once. The line writer compresses the slots of
-// sixteen values a step.
+// AVX-512BW and VBMI and the byte compression of VBMI2. A block is classified in one step, and
+// the compression lists its tokens' starts and ends in a few stores. Eight listed tokens are
+// converted together, each into a 16-byte slot from the white space before it, as the AVX2
+// steps do. The line writer compresses the slots of sixteen values a step.
 
 // GCC 12's AVX-512 intrinsics start their results from _mm512_undefined_epi32(), which its
 // own analysis then takes for a value that is, or may be, used uninitialised (GCC bug 105593).
@@ -23,11 +20,7 @@
 #define WIDE(operation) _mm512_##operation
 #include "fast_paths/x86.h"
 
-namespace console {
-
-// The steps and walks of this set, apart from every other set's.
-namespace PATH_NAMESPACE {
-
+namespace console::PATH_NAMESPACE {
 namespace {
 
 // For a batch of eight tokens, in two vectors of four 16-byte slots: which token each slot
@@ -177,15 +170,12 @@ struct Avx512Steps : WideSteps<> {
 };
 
 }  // namespace
+}  // namespace console::PATH_NAMESPACE
 
-}  // namespace PATH_NAMESPACE
-
-extern const FastPaths PATH_ROW{
+const console::FastPaths console::PATH_ROW{
     PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_stages<PATH_NAMESPACE::Avx512Steps>,
     PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::Avx512Steps>,
     PATH_NAMESPACE::format_integers_by_step<PATH_NAMESPACE::Avx512Steps>,
     PATH_NAMESPACE::runs_here};
 
-}  // namespace console
-
-#include "fast_paths/set_end.h"
+PATH_REGION_END

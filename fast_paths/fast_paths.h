@@ -67,21 +67,10 @@ struct FastPaths {
 std::size_t format_integers_portable(const int* values, std::size_t count, char after, char* out);
 
 // Every set of paths in this build, the portable one first and up to the one that the build
-// names its fastest (FASTEST_PATH), in the order of table.cpp.
+// names its fastest (FASTEST_PATH), in the order of table.cpp. The portable row runs here,
+// whatever its runs_here says; the benchmark measures each row that runs.
 extern const FastPaths* const all_fast_paths[];
 extern const std::size_t fast_path_count;
-
-// The sets of the table that this processor runs, in its order: the portable one first and
-// the fastest last. The tests, the fuzz targets and the benchmark take every one of them.
-inline constexpr std::size_t most_fast_paths = 8;
-struct RunnableFastPaths {
-    using value_type = const FastPaths*;
-    const FastPaths* sets[most_fast_paths];
-    std::size_t count = 0;
-    const FastPaths* const* begin() const noexcept { return sets; }
-    const FastPaths* const* end() const noexcept { return sets + count; }
-};
-RunnableFastPaths runnable_fast_paths() noexcept;
 
 // The last set in the table that this processor runs. A program asks once, at the start of its
 // run, and hands the answer to its reader and its output buffer.

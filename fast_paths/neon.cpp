@@ -11,11 +11,7 @@
 // The steps read lanes of one width as lanes of another in the order of little-endian arm64.
 static_assert(std::endian::native == std::endian::little);
 
-namespace console {
-
-// The steps and walks of this set, apart from every other set's.
-namespace PATH_NAMESPACE {
-
+namespace console::PATH_NAMESPACE {
 namespace {
 
 struct NeonSteps {
@@ -89,14 +85,11 @@ struct NeonSteps {
 };
 
 }  // namespace
+}  // namespace console::PATH_NAMESPACE
 
-}  // namespace PATH_NAMESPACE
-
-extern const FastPaths PATH_ROW{
+const console::FastPaths console::PATH_ROW{
     PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_window<PATH_NAMESPACE::NeonSteps>,
     PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::NeonSteps>, format_integers_portable,
     PATH_NAMESPACE::runs_here};
 
-}  // namespace console
-
-#include "fast_paths/set_end.h"
+PATH_REGION_END

@@ -5,11 +5,7 @@
 #include "fast_paths/set_begin.h"
 #include "fast_paths/walk.h"
 
-namespace console {
-
-// The steps and walks of this set, apart from every other set's.
-namespace PATH_NAMESPACE {
-
+namespace console::PATH_NAMESPACE {
 namespace {
 
 // The loads of an integer token reach 17 bytes from its start: its sign, and sixteen bytes of
@@ -38,24 +34,22 @@ std::uint64_t at_least(std::uint64_t low_seven, std::uint8_t low) {
     return (low_seven + every_byte(static_cast<std::uint8_t>(0x80 - low))) & high_bits;
 }
 
-// The high bit of every byte in the class, one test for each run of its bytes
-// (text/byte_classes.h).
+// The high bit of every byte in the class, a test for each run of its bytes.
 template <ByteClass in_class>
 std::uint64_t class_bytes(std::uint64_t word) {
     constexpr ByteRanges classes = byte_ranges<in_class>;
-    static_assert(classes.fits && classes.count != 0 && classes.ranges[0].first >= 1 &&
-                      classes.ranges[classes.count == 0 ? 0 : classes.count - 1].last < 0x80,
+    static_assert(classes.ranges[0].first >= 1 && classes.ranges[classes.count - 1].last < 0x80,
                   "a class holds 0 or a byte from 0x80 on, which the tests of a word cannot tell");
     const std::uint64_t low_seven = word & ~high_bits;
-    std::uint64_t found = 0;
-    for (std::size_t index = 0; index < classes.count; ++index) {
-        const ByteRange range = classes.ranges[index];
-        found |= range.first == range.last
-                     ? ~at_least(low_seven ^ every_byte(range.first), 1)
-                     : at_least(low_seven, range.first) &
-                           ~at_least(low_seven, static_cast<std::uint8_t>(range.last + 1));
-    }
-    return found & ~word & high_bits;
+    return class_by_ranges<in_class, std::uint64_t>(
+               [low_seven](std::uint8_t byte) {
+                   return ~at_least(low_seven ^ every_byte(byte), 1);
+               },
+               [low_seven](std::uint8_t first, std::uint8_t span) {
+                   return at_least(low_seven, first) &
+                          ~at_least(low_seven, static_cast<std::uint8_t>(first + span + 1));
+               }) &
+           ~word & high_bits;
 }
 
 std::uint64_t non_digit_bytes(std::uint64_t word) {
@@ -123,10 +117,10 @@ struct PortableSteps {
 };
 
 }  // namespace
+}  // namespace console::PATH_NAMESPACE
 
-}  // namespace PATH_NAMESPACE
-
-std::size_t format_integers_portable(const int* values, std::size_t count, char after, char* out) {
+std::size_t console::format_integers_portable(const int* values, std::size_t count, char after,
+                                              char* out) {
     char* end = out;
     for (std::size_t index = 0; index < count; ++index) {
         end = append_decimal(values[index], end);
@@ -135,11 +129,9 @@ std::size_t format_integers_portable(const int* values, std::size_t count, char 
     return static_cast<std::size_t>(end - out);
 }
 
-extern const FastPaths PATH_ROW{
+const console::FastPaths console::PATH_ROW{
     PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_portable,
     PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::PortableSteps>,
     format_integers_portable, PATH_NAMESPACE::runs_here};
 
-}  // namespace console
-
-#include "fast_paths/set_end.h"
+PATH_REGION_END

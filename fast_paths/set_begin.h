@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The opening of a set's code. The set's file defines PATH_SET, the set's name, and, where not
-// every processor of the target has the set, PATH_INSTRUCTION_SETS, its list from
-// instruction_sets.h; PATH_INTRINSICS names the header of its intrinsics, if any. This header
-// includes everything that the set's code includes, and then opens the region in which that
-// code is compiled for the set's instructions: one pragma for the whole file, as simdjson's
-// begin.h has it, in place of an attribute on each function. set_end.h closes the region.
+// The opening of a set's code, as simdjson's begin.h is. The set's file defines PATH_SET, its
+// name; PATH_INTRINSICS, the header of its intrinsics, if any; and, where not every processor
+// of the target has the set, PATH_INSTRUCTION_SETS, its list from instruction_sets.h. This
+// header includes all that the set's code uses, then opens one region in which every function
+// is compiled for those instruction sets; PATH_REGION_END, at the end of the file, closes it. The
+// headers come first, outside the region: an inline function of a shared header declared in it
+// would be compiled for the set's instructions, and at the link that copy could stand for another
+// file's.
 //
-// The headers come first, outside the region: an inline function of a shared header declared
-// inside it would be compiled here for the set's instructions, and at the link that copy could
-// stand for the one that another file compiled without them.
-//
-// The tests compile a set a second time over an emulation of its intrinsics, for a processor
-// that lacks the set: PATH_EMULATED then names the emulation's header. The code is compiled for
-// no instructions of its own, in a namespace and a row of its own, <set>_emulated, which every
-// processor runs.
+// The tests compile a set again over an emulation of its intrinsics (PATH_EMULATED names its
+// header), for processors that lack the set: then no region opens, and the code forms a
+// namespace and a row of their own, <set>_emulated, which every processor runs.
 
 #if !defined(PATH_SET)
 #error "PATH_SET must be defined by the file of the set"
@@ -21,6 +18,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,9 +39,9 @@
 #define PATH_JOINED(first, second) PATH_JOINED_(first, second)
 #define PATH_STRING_(name) #name
 #define PATH_STRING(name) PATH_STRING_(name)
-#define PATH_PRAGMA(words) _Pragma(PATH_STRING(words))
 
-// The set's namespace, its row of the table (<set>_fast_paths) and the row's name.
+// The set's namespace, its row of the table (<set>_fast_paths) and the row's name, and the
+// instruction sets of its region, if it opens one.
 #if defined(PATH_EMULATED)
 #define PATH_NAMESPACE PATH_JOINED(PATH_SET, _emulated)
 #else
@@ -51,34 +49,40 @@
 #endif
 #define PATH_ROW PATH_JOINED(PATH_NAMESPACE, _fast_paths)
 #define PATH_ROW_NAME PATH_STRING(PATH_NAMESPACE)
-
-#if !defined(PATH_INSTRUCTION_SETS) || defined(PATH_EMULATED)
-#define PATH_REGION_SETS(SET)
-#else
+#if defined(PATH_INSTRUCTION_SETS) && !defined(PATH_EMULATED)
+#define PATH_REGION 1
 #define PATH_REGION_SETS(SET) PATH_INSTRUCTION_SETS(SET)
+#else
+#define PATH_REGION_SETS(SET)
 #endif
 
-namespace console::PATH_NAMESPACE {
+namespace console {
 
-// Whether this processor, and for its vector registers the operating system (XCR0), has every
-// instruction set that the paths use, as libgcc reads them in a constructor of its own, before
-// the program's. Outside the region, since every processor runs it.
+extern const FastPaths PATH_ROW;  // defined by the set's file
+
+// Whether this processor, and for the vector registers the operating system (XCR0), has every
+// instruction set of the region, as libgcc reads them before the program starts. It stands
+// outside the region, since every processor runs it.
 #define PATH_SUPPORTED(name) &&__builtin_cpu_supports(name)
+namespace PATH_NAMESPACE {
 inline bool runs_here() { return true PATH_REGION_SETS(PATH_SUPPORTED); }
+}  // namespace PATH_NAMESPACE
 #undef PATH_SUPPORTED
 
-}  // namespace console::PATH_NAMESPACE
+}  // namespace console
 
 // The target string opens with SSE2, which every amd64 processor has, so that each name of the
 // list follows a comma.
 #define PATH_AFTER_COMMA(name) "," name
 #define PATH_TARGET_STRING "sse2" PATH_REGION_SETS(PATH_AFTER_COMMA)
-#if defined(PATH_INSTRUCTION_SETS) && !defined(PATH_EMULATED)
-#define PATH_REGION 1
-#if defined(__clang__)
+#define PATH_PRAGMA(words) _Pragma(PATH_STRING(words))
+#if defined(PATH_REGION) && defined(__clang__)
 PATH_PRAGMA(clang attribute push(__attribute__((target(PATH_TARGET_STRING))), apply_to = function))
-#else
+#define PATH_REGION_END _Pragma("clang attribute pop")
+#elif defined(PATH_REGION)
 PATH_PRAGMA(GCC push_options)
 PATH_PRAGMA(GCC target(PATH_TARGET_STRING))
-#endif
+#define PATH_REGION_END _Pragma("GCC pop_options")
+#else
+#define PATH_REGION_END
 #endif

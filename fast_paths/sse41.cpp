@@ -12,11 +12,7 @@
 #define WIDE(operation) _mm_##operation
 #include "fast_paths/x86.h"
 
-namespace console {
-
-// The steps and walks of this set, apart from every other set's.
-namespace PATH_NAMESPACE {
-
+namespace console::PATH_NAMESPACE {
 namespace {
 
 struct Sse41Steps : TableSteps<> {
@@ -37,14 +33,11 @@ struct Sse41Steps : TableSteps<> {
 };
 
 }  // namespace
+}  // namespace console::PATH_NAMESPACE
 
-}  // namespace PATH_NAMESPACE
-
-extern const FastPaths PATH_ROW{
+const console::FastPaths console::PATH_ROW{
     PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_window<PATH_NAMESPACE::Sse41Steps>,
     PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::Sse41Steps>, format_integers_portable,
     PATH_NAMESPACE::runs_here};
 
-}  // namespace console
-
-#include "fast_paths/set_end.h"
+PATH_REGION_END

@@ -21,20 +21,11 @@ const FastPaths* const all_fast_paths[] = {
 #undef ROW
 };
 const std::size_t fast_path_count = std::size(all_fast_paths);
-static_assert(std::size(all_fast_paths) <= most_fast_paths);
-
-RunnableFastPaths runnable_fast_paths() noexcept {
-    RunnableFastPaths runnable{};
-    for (const FastPaths* paths : all_fast_paths) {
-        if (paths == all_fast_paths[0] || paths->runs_here())
-            runnable.sets[runnable.count++] = paths;
-    }
-    return runnable;
-}
 
 const FastPaths& fastest_fast_paths() noexcept {
-    const RunnableFastPaths runnable = runnable_fast_paths();
-    return *runnable.sets[runnable.count - 1];
+    std::size_t fastest = fast_path_count - 1;
+    while (fastest > 0 && !all_fast_paths[fastest]->runs_here()) --fastest;
+    return *all_fast_paths[fastest];
 }
 
 }  // namespace console

@@ -2,69 +2,44 @@
 #pragma once
 
 // The walks of the fast paths, written once over a set of steps. A set's file includes this
-// header after set_begin.h, so that it is compiled once for each set, in the set's namespace and
-// for its instructions, and instantiates the walks with a struct of its steps: the walks are the
-// entries of the set's row of the table (fast_paths.h). There are three walks, and the line
-// writer's loop.
+// header after set_begin.h, so it is compiled once for each set, in the set's namespace and for
+// its instructions. The set instantiates the walks with a struct of its steps, and the walks
+// become the entries of its row of the table (fast_paths.h).
 //
 // The character walk, copy_characters_by_block, takes two steps:
+//   block_bytes: how many bytes a step takes (8 for the portable steps, 64 for the vector ones);
+//   store_if_no_white_space(from, to): stores the block at to unless a byte of it is white space.
 //
-//   static constexpr std::size_t block_bytes;
-//       how many bytes a step takes: 8 for the portable steps, 64 for the vector ones;
-//   static bool store_if_no_white_space(const char* from, char* to);
-//       stores the block from from at to, unless one of its bytes is white space.
+// The two integer walks classify 64 bytes at a time into bit masks, from which every token's
+// start and end follow without a branch a byte. Both take the step
+//   classify_window(window): the white space, digits, signs and, for the window walk, minus
+//   signs among 64 bytes, one bit a byte, byte i at bit i (WindowMasks).
 //
-// The integer walks classify 64 bytes at a time into bit masks, from which the start and the
-// end of every token follow without a branch per byte. Both take
+// The window walk, convert_integers_by_window, converts each token from one load as soon as its
+// window is classified, so the tokens of a window do not wait for each other. It also takes
+//   digits_magnitude(first, digits): the number that 1 to 16 digits from first spell, from a
+//   load of 16 bytes.
 //
-//   static WindowMasks classify_window(const char* window);
-//       the white space, the digits, the signs and (for the window walk, which takes each
-//       token's sign from them) the minus signs among 64 bytes, one bit a byte, byte i at
-//       bit i.
-//
-// The window walk, convert_integers_by_window, converts each token from one load as soon as
-// its window is classified, so the tokens of a window do not wait for each other. Its second
-// step is
-//
-//   static std::uint64_t digits_magnitude(const char* first, std::size_t digits);
-//       the number that digits (1 to 16) decimal digits from first spell; it loads 16 bytes.
-//
-// The two-stage walk, convert_integers_by_stages, lists the tokens of up to 32 blocks first
-// and converts them after, a batch of eight at a time. Its other steps are
-//
-//   static std::size_t list_tokens(const RoundMasks& masks, TokenList& list);
-//       lists the tokens of the round's blocks from their masks (RoundMasks, below), in order:
-//       the place of each start (its sign, if it has one) at list.starts and of each end at
-//       list.ends, counted from the round's origin. It returns how many tokens it listed
-//       with their ends, and may store up to TokenList::step_stores entries past the last of
-//       each;
-//   static std::size_t convert_listed(const char* origin, const TokenList& list,
-//                                     std::size_t first, std::size_t taken, int* sequence);
-//       converts the listed tokens first to first + taken (at most a batch of eight) in order,
-//       reading each one's sign from the data, stopping at the first with more characters
-//       than the steps convert (fifteen, a sign's included), and returns how many
-//       it converted. It reads a batch of entries of the lists from first.
+// The two-stage walk, convert_integers_by_stages, lists the tokens of up to 32 blocks first and
+// converts them after, eight at a time. It also takes
+//   list_tokens(masks, list): lists the tokens of a round's blocks (RoundMasks) in order: each
+//   start (a sign, if the token has one) in list.starts, each end in list.ends, counted from the
+//   round's origin. It returns how many tokens it listed with their ends, and may store up to
+//   TokenList::step_stores entries past the last of each list;
+//   convert_listed(origin, list, first, taken, sequence): converts the listed tokens from first
+//   on, at most a batch of eight, reading each sign from the data. It stops before the first
+//   token of more than fifteen characters, a sign's included, and returns how many it stored.
+//   It reads a whole batch of entries from first.
 //
 // The line writer's loop, format_integers_by_step, takes two steps:
-//
-//   static constexpr std::size_t formatted_per_step;
-//       how many values a step writes: 8 for the AVX2 steps, 16 for the AVX-512 ones;
-//   static char* format_step(const int* values, char after, char* out);
-//       writes formatted_per_step values from out on as format_integers_portable does, and
-//       returns the end; it may store up to format_slack bytes past it.
+//   formatted_per_step: how many values a step writes (8 for AVX2, 16 for AVX-512);
+//   format_step(values, after, out): writes them as format_integers_portable does and returns
+//   the end; it may store up to format_slack bytes past it.
 
+// set_begin.h includes what this header uses.
 #if !defined(PATH_NAMESPACE)
 #error "set_begin.h must be included before this header"
 #endif
-
-#include <algorithm>
-#include <bit>
-#include <cstddef>
-#include <cstdint>
-
-#include "fast_paths/fast_paths.h"
-#include "text/byte_classes.h"
-#include "text/token_rules.h"
 
 namespace console::PATH_NAMESPACE {
 
@@ -84,24 +59,6 @@ struct ByteShifts {
     const std::uint8_t* dropping(std::size_t count) const { return lanes + 16 + count; }
 };
 inline constexpr ByteShifts byte_shifts;
-
-// The lanes of bytes in a class, by compares of the steps' vectors (Lanes), one for each run of
-// the class's bytes (text/byte_classes.h): equal(byte) where the run is one byte, and
-// within(first, span) for the bytes from first to first + span.
-template <ByteClass in_class, typename Lanes, typename Equal, typename Within>
-Lanes class_by_ranges(Equal equal, Within within) {
-    constexpr const ByteRanges& classes = byte_ranges<in_class>;
-    static_assert(classes.fits, "a class has more runs of bytes than the compares take");
-    Lanes lanes{};
-    for (std::size_t index = 0; index < classes.count; ++index) {
-        const ByteRange range = classes.ranges[index];
-        const auto first = static_cast<std::uint8_t>(range.first);
-        lanes |= range.first == range.last
-                     ? equal(first)
-                     : within(first, static_cast<std::uint8_t>(range.last - range.first));
-    }
-    return lanes;
-}
 
 struct WindowMasks {
     std::uint64_t white, digit, sign, minus;
@@ -143,10 +100,11 @@ inline BlockTokens find_block_tokens(const WindowMasks& masks, const BlockCarry&
             .negative = minus_signs << 1};
 }
 
-// The tokens of a window, those of a block with white space before it, and the first byte whose
-// token, and every later one, are the plain path's (64: none): a byte that is neither white
-// space, nor a digit, nor a sign that starts a token; a sign without a digit after it; and a
-// seventeenth digit. A token that runs past the window is left for the next window.
+// The tokens of a window, found as those of a block after white space, and first_stop: the
+// first byte that makes its token the plain path's, and with it every later token (64 where
+// none does). Such a byte is neither white space, a digit nor a sign that starts a token, or it
+// is a sign with no digit after it, or a seventeenth digit. A token that runs past the window
+// is left for the next window.
 struct WindowTokens : BlockTokens {
     std::size_t first_stop;
 };

@@ -12,13 +12,7 @@
 #error "WIDE must be defined by the file of the steps"
 #endif
 
-#include <climits>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-
 #include "fast_paths/walk.h"
-#include "text/byte_classes.h"
 
 namespace console::PATH_NAMESPACE {
 
@@ -225,10 +219,8 @@ struct WideSteps {
     static bool any_common_bits(Wide first, Wide second) {
         if constexpr (sizeof(Wide) == 64) {
             return _mm512_test_epi32_mask(first, second) != 0;
-        } else if constexpr (sizeof(Wide) == 32) {
-            return !_mm256_testz_si256(first, second);
         } else {
-            return !_mm_testz_si128(first, second);
+            return !_mm256_testz_si256(first, second);
         }
     }
 

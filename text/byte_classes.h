@@ -55,6 +55,22 @@ constexpr char only_byte() {
     return static_cast<char>(range.first);
 }
 
+// The lanes of bytes in a class, the union of a compare of Lanes for each run of its bytes:
+// equal(byte) for a run of one byte, within(first, span) for those from first to first + span.
+template <ByteClass in_class, typename Lanes, typename Equal, typename Within>
+Lanes class_by_ranges(Equal equal, Within within) {
+    constexpr const ByteRanges& classes = byte_ranges<in_class>;
+    static_assert(classes.fits, "a class has more runs of bytes than the compares take");
+    Lanes lanes{};
+    for (std::size_t index = 0; index < classes.count; ++index) {
+        const ByteRange range = classes.ranges[index];
+        lanes |= range.first == range.last
+                     ? equal(range.first)
+                     : within(range.first, static_cast<std::uint8_t>(range.last - range.first));
+    }
+    return lanes;
+}
+
 // Tables for a byte shuffle by the low four bits (x86's pshufb): a byte is in the class where
 // one table's entry for its low four bits equals it. A table holds at most one byte of the
 // class for each value of those bits, so a class takes as many tables as it has bytes that share
