@@ -17,7 +17,7 @@ namespace console {
 namespace {
 
 const char* program = "";
-SystemCalls system = platform_calls;
+SystemCalls calls = platform_calls;
 
 // The output buffer and the token reader, both made by start() with the calls it is given.
 std::optional<OutputBuffer> output;
@@ -83,7 +83,7 @@ std::size_t let_go(void* block) {
 
 void write_to_standard_error(std::string_view text) {
     while (!text.empty()) {
-        const std::ptrdiff_t count = system.write(standard_error, text.data(), text.size());
+        const std::ptrdiff_t count = calls.write(standard_error, text.data(), text.size());
         if (count <= 0) return;
         text.remove_prefix(static_cast<std::size_t>(count));
     }
@@ -91,13 +91,30 @@ void write_to_standard_error(std::string_view text) {
 
 void release_all() {
     for (std::size_t index = 0; index < held.count; ++index)
-        system.release(held.blocks[index].block, held.blocks[index].bytes);
+        calls.release(held.blocks[index].block, held.blocks[index].bytes);
     std::free(held.blocks);
     held = {};
 }
 
-// "program: message" on standard error.
-void report(std::initializer_list<std::string_view> message) {
+// Whether standard error is a terminal whose line is open, so that a message must start a
+// line of its own. The line ends in a prompt where standard output is that terminal, and in the
+// echo of what was typed where standard input is: prompts just written come after anything
+// typed, and bytes typed after the last prompt on the screen come after it (any bytes typed,
+// where the prompts go elsewhere). Typed bytes close the line only where the last is a line
+// end; a read that gives no bytes (Ctrl-D at a prompt, or after "ab") echoes nothing.
+bool terminal_line_open(bool prompts_just_written) {
+    if (!calls.is_terminal(standard_error)) return false;
+    const bool prompts_shown = calls.is_terminal(standard_output);
+    if (prompts_shown && prompts_just_written) return output->line_open();
+    const std::uint64_t shown_before = prompts_shown ? read_before_prompt : 0;
+    if (calls.is_terminal(standard_input) && input->bytes_read() > shown_before)
+        return input->last_byte_read() != '\n';
+    return prompts_shown && output->line_open();
+}
+
+// "program: message" on standard error, on a line of its own at a terminal.
+void report(std::initializer_list<std::string_view> message, bool prompts_just_written) {
+    if (terminal_line_open(prompts_just_written)) write_to_standard_error("\n");
     write_to_standard_error(program);
     write_to_standard_error(": ");
     for (std::string_view part : message) write_to_standard_error(part);
@@ -107,10 +124,11 @@ void report(std::initializer_list<std::string_view> message) {
 // Ends the run on a failure: the reason reported, every block released, and a file's unread
 // input given back as at the end of any run (after a failed read nothing is left in the
 // buffer to give back).
-[[noreturn]] void fail(std::initializer_list<std::string_view> reason) {
+[[noreturn]] void fail(std::initializer_list<std::string_view> reason,
+                       bool prompts_just_written = false) {
     release_all();
     input->give_back_unused();
-    report(reason);
+    report(reason, prompts_just_written);
     std::exit(EXIT_FAILURE);
 }
 
@@ -156,18 +174,6 @@ QuotedToken quoted(std::string_view token, bool cut) {
     return quote;
 }
 
-// Whether the terminal's cursor stands after a prompt, on its line. It does where the output
-// left its line open, unless what was typed since the prompt went out ended in a line end,
-// whose echo ended the line; prompts just written come after anything typed. A read that gives
-// no bytes (Ctrl-D at a prompt, or after "ab") echoes nothing.
-bool terminal_line_open(bool prompts_just_written) {
-    const bool typed_line_ended =
-        input->bytes_read() > read_before_prompt && input->last_byte_read() == '\n';
-    return output->line_open() && system.is_terminal(standard_error) &&
-           system.is_terminal(standard_output) &&
-           (prompts_just_written || !system.is_terminal(standard_input) || !typed_line_ended);
-}
-
 // A missing or unconvertible answer is named once, at the read that meets it, after what the
 // program has written before it; the dialogue goes on with 0 for it and every later answer.
 bool miss_reported = false;
@@ -175,16 +181,16 @@ bool miss_reported = false;
 void report_a_miss() {
     if (miss_reported || !input->missed()) return;
     miss_reported = true;
-    // The prompts before the notice go out first, and the notice starts a line of its own.
+    // The prompts before the notice go out first.
     const bool prompts_pending = output->pending() != 0;
     output->flush();
-    if (terminal_line_open(prompts_pending)) write_to_standard_error("\n");
     const std::string_view token = input->unconverted();
     if (token.empty()) {
-        report({"the input ended; every later answer counts as 0"});
+        report({"the input ended; every later answer counts as 0"}, prompts_pending);
     } else {
         report({"\"", quoted(token, input->unconverted_cut()).view(),
-                "\" is not a number; it and every later answer count as 0"});
+                "\" is not a number; it and every later answer count as 0"},
+               prompts_pending);
     }
 }
 
@@ -198,14 +204,16 @@ void fail_to_read() { fail({"cannot read standard input: ", std::strerror(input-
     char digits[16];
     const std::string_view number(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
     // Whatever was written before the failure still goes out, but nothing after it.
+    const bool prompts_pending = output->pending() != 0;
     output->flush();
-    fail({"cannot obtain memory for ", number, " ", element, count == 1 ? "" : "s"});
+    fail({"cannot obtain memory for ", number, " ", element, count == 1 ? "" : "s"},
+         prompts_pending);
 }
 
 void* obtain(std::size_t bytes, int count, std::string_view element) {
-    void* block = system.allocate(bytes);
+    void* block = calls.allocate(bytes);
     if (block != nullptr && !hold(block, bytes)) {
-        system.release(block, bytes);
+        calls.release(block, bytes);
         block = nullptr;
     }
     if (block == nullptr && count > 0) fail_to_obtain(count, element);
@@ -214,13 +222,13 @@ void* obtain(std::size_t bytes, int count, std::string_view element) {
 
 }  // namespace
 
-void start(const char* program_name, const SystemCalls& calls,
+void start(const char* program_name, const SystemCalls& system_calls,
            const FastPaths& fast_paths) noexcept {
     program = program_name;
-    system = calls;
-    system.prepare_standard_streams();
-    output.emplace(standard_output, fail_to_write, system, fast_paths);
-    input.emplace(standard_input, flush_before_waiting, fail_to_read, system, fast_paths);
+    calls = system_calls;
+    calls.prepare_standard_streams();
+    output.emplace(standard_output, fail_to_write, calls, fast_paths);
+    input.emplace(standard_input, flush_before_waiting, fail_to_read, calls, fast_paths);
 }
 
 void write(std::string_view text) noexcept { output->write(text); }
@@ -270,7 +278,7 @@ void read_characters(char* sequence, int count) noexcept {
 
 void release(void* block) noexcept {
     const std::size_t bytes = let_go(block);
-    system.release(block, bytes);
+    calls.release(block, bytes);
 }
 
 int finish() noexcept {

@@ -421,11 +421,23 @@ std::string read_screen(int master, std::size_t count) {
 }  // namespace
 
 ::testing::AssertionResult converse_on_terminal(const std::string& program,
-                                                const std::vector<Exchange>& exchanges) {
+                                                const std::vector<Exchange>& exchanges,
+                                                TerminalOptions options) {
+    using Shown = TerminalOptions::Output;
+    int output_pipe[2] = {-1, -1};
+    if (options.output == Shown::pipe && pipe(output_pipe) != 0) std::abort();
+    const int output_file = options.output == Shown::file ? file_holding("") : -1;
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     if (child < 0) return ::testing::AssertionFailure() << "forkpty failed";
-    if (child == 0) exec_program(program);
+    if (child == 0) {
+        if (options.output == Shown::pipe) dup2(output_pipe[1], STDOUT_FILENO);
+        if (options.output == Shown::file) dup2(output_file, STDOUT_FILENO);
+        if (options.input == TerminalOptions::Input::directory)
+            dup2(open("/", O_RDONLY | O_DIRECTORY), STDIN_FILENO);
+        exec_program(program);
+    }
+    if (output_pipe[1] >= 0) close(output_pipe[1]);
 
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     std::string transcript;
@@ -449,6 +461,9 @@ std::string read_screen(int master, std::size_t count) {
     close(master);
     kill(child, SIGKILL);  // ends a program that is still waiting after a failed exchange
     const int status = exit_status(child);
-    if (result && status != 0) return ::testing::AssertionFailure() << "exit status " << status;
+    for (const int descriptor : {output_pipe[0], output_file})
+        if (descriptor >= 0) close(descriptor);
+    if (result && status != options.status)
+        return ::testing::AssertionFailure() << "exit status " << status;
     return result;
 }

@@ -158,10 +158,21 @@ struct Exchange {
     std::string types;
 };
 
-// Runs program on a pseudo-terminal. For each exchange it waits until the screen shows the
-// expected text (echoed input and all, with the terminal's \r\n line ends) and only then
+// Where a terminal dialogue's standard output goes and its standard input comes from, beside
+// the pseudo-terminal, and the exit status that it must end with. What goes to a file or a
+// pipe is not shown on the screen, and is not compared.
+struct TerminalOptions {
+    enum class Output { terminal, file, pipe } output = Output::terminal;
+    enum class Input { terminal, directory } input = Input::terminal;
+    int status = 0;
+};
+
+// Runs program on a pseudo-terminal, its standard error there and its standard input and
+// output there unless options say otherwise. For each exchange it waits until the screen shows
+// the expected text (echoed input and all, with the terminal's \r\n line ends) and only then
 // types. Fails when the screen shows anything else, or when the text does not appear because
 // the program waits for input with its prompt still unwritten. After the last exchange the
-// program must end with exit status 0 and show nothing more.
+// program must end with the status that options give and show nothing more.
 ::testing::AssertionResult converse_on_terminal(const std::string& program,
-                                                const std::vector<Exchange>& exchanges);
+                                                const std::vector<Exchange>& exchanges,
+                                                TerminalOptions options = {});

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,73 @@ TEST(Seqsearch, OnTerminal) {
                                        {"6 7\r\nEnter Size of B: ", "1 7\n"},
                                        {"1 7\r\nEnter B: \r\nMatch Found at index 2.\r\n", ""}}));
 }
+
+// At a terminal a notice or a failure's message starts a line of its own wherever the line is
+// open: after a prompt, and after bytes typed with no line end (Ctrl-D hands them over without
+// one), whichever of standard output and standard input is the terminal; never after a line
+// typed whole. With standard output in a file or a pipe the screen shows only what was typed
+// and standard error.
+struct TerminalCase {
+    const char* name;
+    TerminalOptions options;
+    std::vector<Exchange> exchanges;
+};
+void PrintTo(const TerminalCase& terminal_case, std::ostream* out) { *out << terminal_case.name; }
+
+using Shown = TerminalOptions::Output;
+const std::string ended = "seqsearch: the input ended; every later answer counts as 0\r\n";
+const std::string ab_not_a_number =
+    "seqsearch: \"ab\" is not a number; it and every later answer count as 0\r\n";
+const std::string rest_on_screen = "Enter Size of B: Enter B: \r\nMatch Found at index 0.\r\n";
+const std::string unreadable =
+    "seqsearch: cannot read standard input: " + std::string(std::strerror(EISDIR)) + "\r\n";
+const TerminalOptions directory_input{.input = TerminalOptions::Input::directory, .status = 1};
+
+class MessageLine : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(MessageLine, StartsWhereTheScreenLineIsOpen) {
+    SKIP_FOR_WINDOWS_PROGRAM(program, "a Windows console is no pseudo-terminal");
+    EXPECT_TRUE(converse_on_terminal(program, GetParam().exchanges, GetParam().options));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seqsearch, MessageLine,
+    ::testing::Values(
+        TerminalCase{"EndAtThePrompt",
+                     {},
+                     {{"Enter Size of A: ", "5\n"},
+                      {"5\r\nEnter A: ", "\x04"},
+                      {"\r\n" + ended + rest_on_screen, ""}}},
+        TerminalCase{"EndAfterLinesTypedAtThePrompt",
+                     {},
+                     {{"Enter Size of A: ", "5\n"},
+                      {"5\r\nEnter A: ", "1 2\n"},
+                      {"1 2\r\n", "\x04"},
+                      {ended + rest_on_screen, ""}}},
+        TerminalCase{"NumberTypedWithoutLineEnd",
+                     {},
+                     {{"Enter Size of A: ", "12\x04\x04"},
+                      {"12Enter A: \r\n" + ended + rest_on_screen, ""}}},
+        TerminalCase{
+            "WordTypedWithoutLineEndOutputInAFile",
+            {.output = Shown::file},
+            {{"", "ab\x04\x04"},
+             {"ab\r\n" + not_a_number("ab").replace(not_a_number("ab").size() - 1, 1, "\r\n"),
+              ""}}},
+        TerminalCase{"NumberTypedWithoutLineEndOutputInAPipe",
+                     {.output = Shown::pipe},
+                     {{"", "12\x04\x04"}, {"12\r\n" + ended, ""}}},
+        TerminalCase{"EndAfterALineOutputInAFile",
+                     {.output = Shown::file},
+                     {{"", "5\n"}, {"5\r\n", "\x04"}, {ended, ""}}},
+        TerminalCase{"UnreadableInputAfterThePrompt",
+                     directory_input,
+                     {{"Enter Size of A: \r\n" + unreadable, ""}}},
+        TerminalCase{
+            "UnreadableInputOutputInAPipe",
+            {.output = Shown::pipe, .input = TerminalOptions::Input::directory, .status = 1},
+            {{unreadable, ""}}}),
+    CaseName());
 
 TEST(Seqsearch, NoMemoryForA) {
     expect_memory_refused(program, "100000000\n1 2\n", "Enter Size of A: ", "100000000 integers");
