@@ -10,7 +10,12 @@ set(CMAKE_C_COMPILER ${CROSS_TRIPLET}-gcc)  # GoogleTest's build enables C as we
 
 # Debian's cross packages keep the target's headers and libraries, its dynamic loader among
 # them, under /usr/<triplet>: the emulator looks for the loader there, and CMake for libraries.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CROSS_EMULATOR} -L /usr/${CROSS_TRIPLET})
+# The guest's loader is also handed the cross package's library folder: otherwise it takes the
+# host's /etc/ld.so.cache, which names the target's multiarch C library where that is
+# installed too (libc6:armhf, say), of another build than the loader, and every program that
+# starts a thread or a process then crashes.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CROSS_EMULATOR} -L /usr/${CROSS_TRIPLET}
+    -E LD_LIBRARY_PATH=/usr/${CROSS_TRIPLET}/lib)
 set(CMAKE_FIND_ROOT_PATH /usr/${CROSS_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
