@@ -151,7 +151,12 @@ std::string_view without_split_character(std::string_view token) {
         ++continuations;
     if (continuations == token.size()) return token;
     const auto lead = static_cast<unsigned char>(token[token.size() - 1 - continuations]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    // From 0xF8 on a byte begins no UTF-8 character, and stands alone.
+    const std::size_t length = lead >= 0xF8   ? 1
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC0 ? 2
+                                              : 1;
     if (length == 1 || continuations + 1 >= length) return token;
     return token.substr(0, token.size() - 1 - continuations);
 }

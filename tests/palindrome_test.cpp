@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "cases/mirror.h"
+#include "console/input.h"
 #include "dialogue.h"
 
 namespace {
@@ -58,13 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"LongestQuote", std::string(45, '\001'), palindrome,
                      "palindrome: \"" + escaped_01(40) +
                          "...\" is not a number; it and every later answer count as 0\n"},
-        // The quote's cut leaves out a character whose bytes do not all fit, but no whole one.
-        DialogueCase{"CutBeforeASplitCharacter", std::string(39, 'a') + "\u00e9b", palindrome,
-                     "palindrome: \"" + std::string(39, 'a') +
-                         "...\" is not a number; it and every later answer count as 0\n"},
-        DialogueCase{"CutAfterAWholeCharacter", std::string(38, 'a') + "\u00e9b", palindrome,
-                     "palindrome: \"" + std::string(38, 'a') +
-                         "\u00e9...\" is not a number; it and every later answer count as 0\n"},
         DialogueCase{"BlanksBetweenCharacters", "3\nx y\tx\n", palindrome},
         DialogueCase{"OneCharacterPerLine", "3\nx\ny\nx\n", palindrome},
         // The positions that input leaves out hold the byte 0.
@@ -77,6 +74,44 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"LongSequence", long_sequence("  "), palindrome},
         DialogueCase{"LongSequenceShiftedByOne", long_sequence("x"), not_palindrome}),
     CaseName());
+
+// The quote's cut, after 40 bytes, leaves out a UTF-8 character whose bytes do not all fit, and
+// keeps a whole one: a character of each length, with each of its bytes the last that fits, the
+// lead bytes from which each length begins among them; a continuation byte with no lead, and a
+// byte that begins no character, stand alone and stay.
+struct QuoteCut {
+    std::string name;
+    std::string character;  // the bytes that straddle the cut, or a lone byte
+    std::size_t fitting;    // how many of them fit before it
+    bool kept;              // whether the quote keeps them
+};
+void PrintTo(const QuoteCut& cut, std::ostream* out) { *out << cut.name; }
+
+std::vector<QuoteCut> quote_cuts() {
+    std::vector<QuoteCut> cuts = {{"LoneContinuationByte", "\x80", 1, true},
+                                  {"ByteThatBeginsNoCharacter", "\xf8", 1, true}};
+    for (const std::string& character : {"\u00e9"s, "\u0800"s, "\U0001F600"s}) {
+        for (std::size_t fitting = 1; fitting <= character.size(); ++fitting) {
+            cuts.push_back({"Of" + std::to_string(character.size()) + "Bytes" +
+                                std::to_string(fitting) + "Fit",
+                            character, fitting, fitting == character.size()});
+        }
+    }
+    return cuts;
+}
+
+class NoticeQuote : public ::testing::TestWithParam<QuoteCut> {};
+
+TEST_P(NoticeQuote, IsCutBetweenCharacters) {
+    const QuoteCut& cut = GetParam();
+    const std::string before(console::TokenReader::unconverted_limit - cut.fitting, 'a');
+    expect_piped_dialogue(program,
+                          {"", before + cut.character + "b", palindrome,
+                           "palindrome: \"" + before + (cut.kept ? cut.character : "") +
+                               "...\" is not a number; it and every later answer count as 0\n"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Palindrome, NoticeQuote, ::testing::ValuesIn(quote_cuts()), CaseName());
 
 TEST(Palindrome, OnTerminal) {
     SKIP_FOR_WINDOWS_PROGRAM(program, "a Windows console is no pseudo-terminal");
