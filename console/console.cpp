@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -39,29 +40,18 @@ void flush_before_waiting() {
     output->flush();
 }
 
-// The blocks that the program holds, in the order obtained, each with the size it was asked
-// for, so that a failure can release them all before the run ends. The list is the library's
-// own, from the C++ heap; it grows with the blocks, and goes once the last is released.
+// The blocks that the program holds, each with the size it was asked for, so that a failure
+// can release them all before the run ends.
 struct HeldBlock {
     void* block;
     std::size_t bytes;
 };
-struct HeldBlocks {
-    HeldBlock* blocks = nullptr;
-    std::size_t count = 0;
-    std::size_t room = 0;
-};
-HeldBlocks held;
+HeldBlock held[most_held_blocks];
+std::size_t held_count = 0;
 
 bool hold(void* block, std::size_t bytes) {
-    if (held.count == held.room) {
-        const std::size_t room = held.room == 0 ? 8 : 2 * held.room;
-        void* const grown = std::realloc(held.blocks, room * sizeof(HeldBlock));
-        if (grown == nullptr) return false;
-        held.blocks = static_cast<HeldBlock*>(grown);
-        held.room = room;
-    }
-    held.blocks[held.count++] = {block, bytes};
+    if (held_count == std::size(held)) return false;
+    held[held_count++] = {block, bytes};
     return true;
 }
 
@@ -69,15 +59,10 @@ bool hold(void* block, std::size_t bytes) {
 // the list does not hold: none, or one of no bytes).
 std::size_t let_go(void* block) {
     std::size_t index = 0;
-    while (index < held.count && held.blocks[index].block != block) ++index;
-    if (index == held.count) return 0;
-    const std::size_t bytes = held.blocks[index].bytes;
-    std::memmove(held.blocks + index, held.blocks + index + 1,
-                 (held.count - index - 1) * sizeof(HeldBlock));
-    if (--held.count == 0) {
-        std::free(held.blocks);
-        held = {};
-    }
+    while (index < held_count && held[index].block != block) ++index;
+    if (index == held_count) return 0;
+    const std::size_t bytes = held[index].bytes;
+    held[index] = held[--held_count];
     return bytes;
 }
 
@@ -90,10 +75,9 @@ void write_to_standard_error(std::string_view text) {
 }
 
 void release_all() {
-    for (std::size_t index = 0; index < held.count; ++index)
-        calls.release(held.blocks[index].block, held.blocks[index].bytes);
-    std::free(held.blocks);
-    held = {};
+    for (std::size_t index = 0; index < held_count; ++index)
+        release_block(calls, held[index].block, held[index].bytes);
+    held_count = 0;
 }
 
 // Whether standard error is a terminal whose line is open, so that a message must start a
@@ -216,9 +200,9 @@ void fail_to_read() { fail({"cannot read standard input: ", std::strerror(input-
 }
 
 void* obtain(std::size_t bytes, int count, std::string_view element) {
-    void* block = calls.allocate(bytes);
+    void* block = obtain_block(calls, bytes);
     if (block != nullptr && !hold(block, bytes)) {
-        calls.release(block, bytes);
+        release_block(calls, block, bytes);
         block = nullptr;
     }
     if (block == nullptr && count > 0) fail_to_obtain(count, element);
@@ -283,7 +267,7 @@ void read_characters(char* sequence, int count) noexcept {
 
 void release(void* block) noexcept {
     const std::size_t bytes = let_go(block);
-    calls.release(block, bytes);
+    release_block(calls, block, bytes);
 }
 
 int finish() noexcept {

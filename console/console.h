@@ -44,7 +44,9 @@ std::size_t integer_sequence_bytes(int count) noexcept;
 std::size_t character_sequence_bytes(int count) noexcept;
 
 // A zero-filled block of exactly count elements. For a count of zero or below it may be
-// null, and is never touched. A count above zero that cannot be had ends the run.
+// null, and is never touched. A count above zero that cannot be had ends the run, as does one
+// past most_held_blocks blocks held at once (the programs hold three at the most).
+inline constexpr int most_held_blocks = 16;
 int* obtain_integers(int count) noexcept;
 char* obtain_characters(int count) noexcept;
 

@@ -43,12 +43,29 @@ struct SystemCalls {
     // with the size it was asked for.
     void* (*allocate)(std::size_t bytes);
     void (*release)(void* block, std::size_t bytes);
+    // A zero-filled anonymous mapping of bytes (POSIX's mmap), or null; the unmapping of whole
+    // pages of one (munmap); and the advice to back whole huge pages of one with huge pages
+    // (Linux's madvise). Null where the system lacks them: every block comes from allocate.
+    void* (*map)(std::size_t bytes);
+    void (*unmap)(void* address, std::size_t bytes);
+    void (*advise_huge_pages)(void* address, std::size_t bytes);
     // Called once at the start of a run, before any other call, to set up the standard
     // streams as the dialogue needs them.
     void (*prepare_standard_streams)();
 };
 
 extern const SystemCalls platform_calls;
+
+// A large block is filled page by page as the input arrives, and each first touch of a small
+// page costs a fault. So where the calls map, a block of a huge page or more (2 MiB, as on
+// amd64 and arm64 with 4 KiB pages) is a mapping of its own from a huge page boundary, rounded
+// up to whole huge pages and advised to be backed by them, none of it left to small pages; a
+// fresh mapping is zero-filled, as calloc's block is. Smaller blocks, and every block where the
+// calls do not map, come from allocate. Null where the block cannot be had.
+inline constexpr std::size_t huge_page = std::size_t{2} << 20;
+void* obtain_block(const SystemCalls& calls, std::size_t bytes) noexcept;
+// Releases a block of obtain_block's, with the size it was asked for.
+void release_block(const SystemCalls& calls, void* block, std::size_t bytes) noexcept;
 
 // Waits until fd is readable or writable: a descriptor left non-blocking answers EAGAIN
 // instead of waiting itself. False, with errno set, when poll fails.

@@ -37,7 +37,7 @@ bool is_terminal_descriptor(int fd) { return _isatty(fd) != 0; }
 
 void* allocate_zero_filled(std::size_t bytes) { return std::calloc(bytes, 1); }
 
-void release_block(void* block, std::size_t) { std::free(block); }
+void release_allocated(void* block, std::size_t) { std::free(block); }
 
 // A console's input stays in text mode, the one in which the runtime ends the input at
 // Ctrl-Z; a file or a pipe gives every byte as it stands, a Ctrl-Z byte among them.
@@ -50,8 +50,17 @@ void set_binary_mode() {
 
 }  // namespace
 
-constinit const SystemCalls platform_calls{
-    read_descriptor,        write_descriptor,     nullptr,       seek_descriptor,
-    is_terminal_descriptor, allocate_zero_filled, release_block, set_binary_mode};
+// No poll, and no mappings: every block comes from the heap.
+constinit const SystemCalls platform_calls{.read = read_descriptor,
+                                           .write = write_descriptor,
+                                           .poll = nullptr,
+                                           .lseek = seek_descriptor,
+                                           .is_terminal = is_terminal_descriptor,
+                                           .allocate = allocate_zero_filled,
+                                           .release = release_allocated,
+                                           .map = nullptr,
+                                           .unmap = nullptr,
+                                           .advise_huge_pages = nullptr,
+                                           .prepare_standard_streams = set_binary_mode};
 
 }  // namespace console

@@ -94,16 +94,21 @@ void start_on_recording_heap(const char* program, int granted_blocks) {
     console::start(program, calls);
 }
 
-// A hundred blocks are granted and the next is refused: the run ends there with the message
-// and status 1, and every block it held is released once before the exit, however many there
-// are.
+// The heap refuses a block, or the program already holds most_held_blocks: the run ends there
+// with the message and status 1, and every block that the heap granted, the one not held
+// among them, is released once before the exit.
 TEST(ConsoleDeathTest, RefusedBlockEndsTheRunAndReleasesTheOthers) {
-    EXPECT_EXIT(
-        {
-            start_on_recording_heap("charrotate", 100);
-            for (int cell = 0; cell <= 100; ++cell) console::obtain_characters(1);
-        },
-        ::testing::ExitedWithCode(1), "^charrotate: cannot obtain memory for 1 character\n$");
+    for (const int granted_blocks : {5, 1000}) {
+        SCOPED_TRACE(granted_blocks);
+        EXPECT_EXIT(
+            {
+                start_on_recording_heap("charrotate", granted_blocks);
+                for (int cell = 0; cell < console::most_held_blocks; ++cell)
+                    ASSERT_NE(console::obtain_characters(1), nullptr);
+                console::obtain_characters(1);
+            },
+            ::testing::ExitedWithCode(1), "^charrotate: cannot obtain memory for 1 character\n$");
+    }
 }
 
 // Some blocks are released out of the order obtained, and then a refused block ends the run:
