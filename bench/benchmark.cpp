@@ -238,7 +238,7 @@ void compare(const Comparison& comparison) {
 
 // The folder of the programs on a set of paths: BIN_DIR itself for the build's fastest, which
 // its programs choose here as this benchmark does.
-std::string folder_of(const std::string& bin, const console::FastPaths& paths) {
+std::string folder_of(const std::string& bin, const console::FastPathRow& paths) {
     return &paths == &console::fastest_fast_paths() ? bin : bin + paths.name + "/";
 }
 
@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
                                   const Reference& reference, const InputWriter& write_input,
                                   double block_bytes) {
         for (std::size_t index = console::fast_path_count; index-- > 0;) {
-            const console::FastPaths& paths = *console::all_fast_paths[index];
+            const console::FastPathRow& paths = *console::all_fast_paths[index];
             if (index != 0 && !paths.runs_here()) continue;
             compare({label + ", " + paths.name + " paths",
                      {folder_of(bin, paths) + program},

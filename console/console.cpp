@@ -212,7 +212,7 @@ void* obtain(std::size_t bytes, int count, std::string_view element) {
 }  // namespace
 
 void start(const char* program_name, const SystemCalls& system_calls,
-           const FastPaths& fast_paths) noexcept {
+           const FastPathRow& fast_paths) noexcept {
     program = program_name;
     calls = system_calls;
     calls.prepare_standard_streams();

@@ -10,7 +10,7 @@
 namespace console {
 
 TokenReader::TokenReader(int fd, void (*before_wait)(), void (*on_failure)(), SystemCalls calls,
-                         const FastPaths& fast_paths) noexcept
+                         const FastPathRow& fast_paths) noexcept
     : fd_(fd),
       before_wait_(before_wait),
       on_failure_(on_failure),

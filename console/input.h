@@ -34,7 +34,7 @@ class TokenReader {
     // fast_paths are those of the sequence readers.
     explicit TokenReader(int fd, void (*before_wait)() = nullptr, void (*on_failure)() = nullptr,
                          SystemCalls calls = platform_calls,
-                         const FastPaths& fast_paths = fastest_fast_paths()) noexcept;
+                         const FastPathRow& fast_paths = fastest_fast_paths()) noexcept;
 
     int read_integer() noexcept;
     char read_character() noexcept;
@@ -102,7 +102,7 @@ class TokenReader {
     void (*before_wait_)();
     void (*on_failure_)();
     SystemCalls calls_;
-    const FastPaths& fast_paths_;
+    const FastPathRow& fast_paths_;
     bool ended_ = false;
     bool missed_ = false;
     int error_ = 0;

@@ -21,7 +21,7 @@ class OutputBuffer {
     // fast_paths are those that write a line of integers.
     explicit OutputBuffer(int fd, void (*on_failure)() = nullptr,
                           SystemCalls calls = platform_calls,
-                          const FastPaths& fast_paths = fastest_fast_paths()) noexcept
+                          const FastPathRow& fast_paths = fastest_fast_paths()) noexcept
         : fd_(fd), on_failure_(on_failure), calls_(calls), fast_paths_(fast_paths) {}
 
     void write(std::string_view text) noexcept;
@@ -56,7 +56,7 @@ class OutputBuffer {
     int fd_;
     void (*on_failure_)();
     SystemCalls calls_;
-    const FastPaths& fast_paths_;
+    const FastPathRow& fast_paths_;
     int error_ = 0;
     bool line_open_ = false;
     std::size_t length_ = 0;

@@ -328,7 +328,7 @@ struct Avx2Steps : TableSteps<> {
 }  // namespace
 }  // namespace console::PATH_NAMESPACE
 
-const console::FastPaths console::PATH_ROW{
+const console::FastPathRow console::PATH_ROW{
     PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_stages<PATH_NAMESPACE::Avx2Steps>,
     PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::Avx2Steps>,
     PATH_NAMESPACE::format_integers_by_step<PATH_NAMESPACE::Avx2Steps>, PATH_NAMESPACE::runs_here};

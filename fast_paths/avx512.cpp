@@ -172,7 +172,7 @@ struct Avx512Steps : WideSteps<> {
 }  // namespace
 }  // namespace console::PATH_NAMESPACE
 
-const console::FastPaths console::PATH_ROW{
+const console::FastPathRow console::PATH_ROW{
     PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_stages<PATH_NAMESPACE::Avx512Steps>,
     PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::Avx512Steps>,
     PATH_NAMESPACE::format_integers_by_step<PATH_NAMESPACE::Avx512Steps>,

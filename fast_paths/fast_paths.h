@@ -1,43 +1,39 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The fast paths of the sequence readers, and the contract that every one of them keeps with
-// the reader (console/input.cpp), which calls them only through this header.
+// The fast paths of the sequence readers, and the contract that every path keeps with the
+// reader (console/input.cpp), which calls them only through this header.
 //
-// A path is handed the reader's buffer: data[0, length) holds the bytes read and not yet all
-// used, at is where the next token may start (white space may come first), and sequence has
-// room for count elements. It stores the tokens that stand wholly inside the data, from at on,
-// and returns where it stopped and how many elements it stored. The reader then reads one
-// token with its plain reader, which is where the rules of the input are written, and calls
-// the path again for the rest.
+// The reader hands a path its buffer. data[0, length) holds the bytes read and not yet used;
+// the next token starts at at or after white space there; sequence has room for count
+// elements. The path converts the tokens that lie wholly inside the data, from at on, stores
+// them, and returns where it stopped and how many it stored. The reader then takes one token
+// with its plain reader, where the input rules are written, and calls the path again.
 //
-// - The byte after the data, data[length], is 0: neither white space nor a digit, so a scan
-//   stops there without a bounds check of its own. A path reads nothing past it, and nothing
-//   before data.
-// - A path looks ahead of a token before it knows where the token ends: the portable path up
-//   to 17 bytes (a sign and 16 digits), the vector paths up to 80 (a window of 64 bytes and
-//   the 16-byte digit load of a token that starts at its last byte). Where fewer bytes are
-//   left than that, it stops: a token that touches the end of the data may go on in the next
-//   read, so only the plain reader, which reads on, may take it.
-// - It stops, too, at a token that the plain reader must take: an integer with no digit after
-//   its sign or a byte that no integer holds (which end the input), and one with more digits
-//   than the path converts at once (sixteen for the SSE4.1 and NEON paths; fifteen for the
-//   portable path; fifteen characters, a sign's included, for the AVX2 and AVX-512 paths,
-//   which load 16 bytes from the white space before a token). It stops at the
-//   start of that token, with no element stored for it. The AVX2 and AVX-512 paths leave a
-//   token at at itself (not after white space) to the plain reader as well.
-// - It stops once count elements are stored; at then stands just past the last token.
-// - What it stores is exactly what the plain reader gives for the same tokens, and it stores
-//   nothing past the elements it counts.
+// - data[length] is 0, which is neither white space nor a digit, so a scan stops there with
+//   no bounds check of its own. A path reads nothing past it and nothing before data.
+// - A path reads ahead of a token before it knows where the token ends: the portable path up
+//   to 17 bytes (a sign and 16 digits), the vector paths up to 80 (a window of 64 bytes, and a
+//   16-byte load of digits from its last byte). Where fewer bytes are left, it stops, because a
+//   token that touches the end of the data may go on in the next read, which only the plain
+//   reader makes.
+// - It also stops at a token that the plain reader must take: a sign with no digit after it,
+//   or a byte that no integer holds (both end the input), and a number longer than the path
+//   converts. The portable path converts up to 15 digits, the SSE4.1 and NEON paths up to 16,
+//   and the AVX2 and AVX-512 paths up to 15 characters with the sign, since they load 16 bytes
+//   from the white space before a token. The AVX2 and AVX-512 paths also leave a token that
+//   starts at at itself to the plain reader. The path stops at the start of such a token and
+//   stores nothing for it.
+// - It stops once it has stored count elements, with at just past the last token.
+// - It stores exactly what the plain reader gives for the same tokens, and nothing past the
+//   elements that it counts.
 //
-// The tests and the reader fuzz target hold every path against the plain reader, token by
-// token, on this processor or over emulated intrinsics (testing/tested_fast_paths.h).
+// A row also writes a line of integers for the output buffer (console/output.h): each value
+// in decimal, as append_decimal (text/decimal.h) writes it, followed by the character after.
+// It writes at most 12 bytes a value, and may store up to format_slack bytes past its end.
 //
-// A set of paths also writes a line of integers for the output buffer (console/output.h):
-// each value in decimal, as append_decimal (text/decimal.h) writes it, with the character
-// after it. It writes at most 12 bytes a value, and may store up to format_slack bytes past
-// what it writes. The tests and the output fuzz target hold every such path against the
-// plain one.
+// The tests and the fuzz targets hold every row against the plain reader and writer, on this
+// processor or over emulated intrinsics (testing/tested_fast_paths.h).
 
 #include <cstddef>
 
@@ -50,7 +46,8 @@ struct FastPathEnd {
     std::size_t stored;
 };
 
-struct FastPaths {
+// One set's row of the table: its name, its paths, and whether this processor runs them.
+struct FastPathRow {
     const char* name;
     FastPathEnd (*convert_integers)(const char* data, std::size_t length, std::size_t at,
                                     int* sequence, std::size_t count);
@@ -69,11 +66,11 @@ std::size_t format_integers_portable(const int* values, std::size_t count, char 
 // Every set of paths in this build, the portable one first and up to the one that the build
 // names its fastest (FASTEST_PATH), in the order of table.cpp. The portable row runs here,
 // whatever its runs_here says; the benchmark measures each row that runs.
-extern const FastPaths* const all_fast_paths[];
+extern const FastPathRow* const all_fast_paths[];
 extern const std::size_t fast_path_count;
 
 // The last set in the table that this processor runs. A program asks once, at the start of its
 // run, and hands the answer to its reader and its output buffer.
-const FastPaths& fastest_fast_paths() noexcept;
+const FastPathRow& fastest_fast_paths() noexcept;
 
 }  // namespace console

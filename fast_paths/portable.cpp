@@ -129,7 +129,7 @@ std::size_t console::format_integers_portable(const int* values, std::size_t cou
     return static_cast<std::size_t>(end - out);
 }
 
-const console::FastPaths console::PATH_ROW{
+const console::FastPathRow console::PATH_ROW{
     PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_portable,
     PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::PortableSteps>,
     format_integers_portable, PATH_NAMESPACE::runs_here};

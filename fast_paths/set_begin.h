@@ -58,7 +58,7 @@
 
 namespace console {
 
-extern const FastPaths PATH_ROW;  // defined by the set's file
+extern const FastPathRow PATH_ROW;  // defined by the set's file
 
 // Whether this processor, and for the vector registers the operating system (XCR0), has every
 // instruction set of the region, as libgcc reads them before the program starts. It stands

@@ -35,7 +35,7 @@ struct Sse41Steps : TableSteps<> {
 }  // namespace
 }  // namespace console::PATH_NAMESPACE
 
-const console::FastPaths console::PATH_ROW{
+const console::FastPathRow console::PATH_ROW{
     PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_window<PATH_NAMESPACE::Sse41Steps>,
     PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::Sse41Steps>, format_integers_portable,
     PATH_NAMESPACE::runs_here};

@@ -11,18 +11,18 @@ namespace console {
 // lists the rows, the fastest last. The build compiles it once for each set it has, with the
 // rows up to that set, from its one list of the sets (CONSOLE_TABLE_ROWS: ROW(portable)
 // ROW(sse41) and so on, from fast_paths/CMakeLists.txt).
-#define ROW(set) extern const FastPaths set##_fast_paths;
+#define ROW(set) extern const FastPathRow set##_fast_paths;
 CONSOLE_TABLE_ROWS
 #undef ROW
 
-const FastPaths* const all_fast_paths[] = {
+const FastPathRow* const all_fast_paths[] = {
 #define ROW(set) &set##_fast_paths,
     CONSOLE_TABLE_ROWS
 #undef ROW
 };
 const std::size_t fast_path_count = std::size(all_fast_paths);
 
-const FastPaths& fastest_fast_paths() noexcept {
+const FastPathRow& fastest_fast_paths() noexcept {
     std::size_t fastest = fast_path_count - 1;
     while (fastest > 0 && !all_fast_paths[fastest]->runs_here()) --fastest;
     return *all_fast_paths[fastest];

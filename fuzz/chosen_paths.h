@@ -10,7 +10,7 @@
 
 // The row of fast paths that the fuzz input chooses among the tested rows that this processor
 // runs (testing/tested_fast_paths.h), the emulated ones among them.
-inline const console::FastPaths& chosen_paths(FuzzedDataProvider& fuzz) {
-    static const std::vector<const console::FastPaths*> runnable = runnable_tested_fast_paths();
+inline const console::FastPathRow& chosen_paths(FuzzedDataProvider& fuzz) {
+    static const std::vector<const console::FastPathRow*> runnable = runnable_tested_fast_paths();
     return *runnable[fuzz.ConsumeIntegralInRange<std::size_t>(0, runnable.size() - 1)];
 }

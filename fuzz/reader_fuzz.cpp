@@ -147,7 +147,7 @@ std::string input_text(FuzzedDataProvider& fuzz) {
 
 }  // namespace
 
-const console::FastPaths* replayed_fast_paths = nullptr;
+const console::FastPathRow* replayed_fast_paths = nullptr;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider fuzz(data, size);
@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fails_at_end ? ScriptedDescriptor::AtEnd::fails : ScriptedDescriptor::AtEnd::ends);
 
     // Any set of fast paths that this processor runs, unless the replay names one.
-    const console::FastPaths* paths = &chosen_paths(fuzz);
+    const console::FastPathRow* paths = &chosen_paths(fuzz);
     if (replayed_fast_paths != nullptr) paths = replayed_fast_paths;
     const auto reader =
         std::make_unique<console::TokenReader>(input.fd(), nullptr, nullptr, input.calls(), *paths);

@@ -54,12 +54,12 @@ int main(int argc, char** argv) {
                                 std::istreambuf_iterator<char>());
         }
     }
-    for (const TestedFastPaths& row : tested_fast_paths()) {
+    for (const TestedFastPathRow& row : tested_fast_paths()) {
         if (row.not_run != nullptr) {
             std::printf("the %s paths skipped: %s\n", row.name, row.not_run);
             continue;
         }
-        const console::FastPaths* const paths = row.paths;
+        const console::FastPathRow* const paths = row.paths;
         replayed_fast_paths = paths;
         for (const std::string& bytes : inputs) {
             LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),

@@ -3,14 +3,14 @@
 
 #if defined(TESTED_AVX512_EMULATED)
 namespace console {
-extern const FastPaths avx512_emulated_fast_paths;
+extern const FastPathRow avx512_emulated_fast_paths;
 }
 #endif
 
-std::vector<TestedFastPaths> tested_fast_paths() {
-    std::vector<TestedFastPaths> rows;
+std::vector<TestedFastPathRow> tested_fast_paths() {
+    std::vector<TestedFastPathRow> rows;
     for (std::size_t index = 0; index < console::fast_path_count; ++index) {
-        const console::FastPaths* paths = console::all_fast_paths[index];
+        const console::FastPathRow* paths = console::all_fast_paths[index];
         rows.push_back(
             {paths->name, paths,
              paths->runs_here() ? nullptr : "this processor lacks an instruction set of the row"});
@@ -23,9 +23,9 @@ std::vector<TestedFastPaths> tested_fast_paths() {
     return rows;
 }
 
-std::vector<const console::FastPaths*> runnable_tested_fast_paths() {
-    std::vector<const console::FastPaths*> runnable;
-    for (const TestedFastPaths& row : tested_fast_paths()) {
+std::vector<const console::FastPathRow*> runnable_tested_fast_paths() {
+    std::vector<const console::FastPathRow*> runnable;
+    for (const TestedFastPathRow& row : tested_fast_paths()) {
         if (row.not_run == nullptr) runnable.push_back(row.paths);
     }
     return runnable;

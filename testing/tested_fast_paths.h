@@ -11,13 +11,13 @@
 
 #include "fast_paths/fast_paths.h"
 
-struct TestedFastPaths {
+struct TestedFastPathRow {
     const char* name;
-    const console::FastPaths* paths;  // null where the build could not make the row
-    const char* not_run;              // why the row does not run here; null where it runs
+    const console::FastPathRow* paths;  // null where the build could not make the row
+    const char* not_run;                // why the row does not run here; null where it runs
 };
 
-std::vector<TestedFastPaths> tested_fast_paths();
+std::vector<TestedFastPathRow> tested_fast_paths();
 
 // The rows that run here, in the same order: the portable one first.
-std::vector<const console::FastPaths*> runnable_tested_fast_paths();
+std::vector<const console::FastPathRow*> runnable_tested_fast_paths();

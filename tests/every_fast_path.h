@@ -10,10 +10,10 @@
 // A test run on every row of fast paths that the tests hold (testing/tested_fast_paths.h),
 // named after it: a row that this processor does not run, or that the build could not make, is
 // skipped, saying why.
-class EveryFastPath : public ::testing::TestWithParam<TestedFastPaths> {
+class EveryFastPath : public ::testing::TestWithParam<TestedFastPathRow> {
   protected:
     void SetUp() override {
         if (GetParam().not_run != nullptr) GTEST_SKIP() << GetParam().not_run;
     }
-    const console::FastPaths* paths() const { return GetParam().paths; }
+    const console::FastPathRow* paths() const { return GetParam().paths; }
 };

@@ -226,7 +226,7 @@ void PrintTo(const SequenceRead& read, std::ostream* out) {
 // Reads integers, then characters, either as whole sequences through the given fast paths or
 // one token at a time.
 SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers, int characters,
-                            const console::FastPaths* whole) {
+                            const console::FastPathRow* whole) {
     auto input = ScriptedDescriptor::in_pieces(pieces);
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls(),
                                 whole != nullptr ? *whole : *console::all_fast_paths[0]);
