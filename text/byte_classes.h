@@ -57,8 +57,9 @@ constexpr char only_byte() {
 
 // The lanes of bytes in a class, the union of a compare of Lanes for each run of its bytes:
 // equal(byte) for a run of one byte, within(first, span) for those from first to first + span.
+// Always inlined, so that it is compiled with the instructions of the set that calls it.
 template <ByteClass in_class, typename Lanes, typename Equal, typename Within>
-Lanes class_by_ranges(Equal equal, Within within) {
+[[gnu::always_inline]] inline Lanes class_by_ranges(const Equal& equal, const Within& within) {
     constexpr const ByteRanges& classes = byte_ranges<in_class>;
     static_assert(classes.fits, "a class has more runs of bytes than the compares take");
     Lanes lanes{};
