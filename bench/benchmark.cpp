@@ -274,6 +274,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%d rounds each; the median ratio of the program's time to each reference's\n",
                 pairs);
+    std::printf(
+        "reference: bench/reference_reader, the same tokens read a byte at a time and "
+        "only summed; MB/s: the input's bytes a second of the program's time\n");
     // Each reading program on each set of fast paths that this processor runs, the fastest first.
     const auto on_every_set = [&](const std::string& label, const std::string& program,
                                   const Reference& reference, const InputWriter& write_input,
@@ -343,7 +346,7 @@ int main(int argc, char** argv) {
     compare(
         {"seqsearch, worst case: A of " + std::to_string(ones) + " ones, B of 999 ones then a two",
          {bin + "seqsearch"},
-         {{"a linear search", {bin + "seqsearch"}, ones_then(false)}},
+         {{"a search that fails every start at once", {bin + "seqsearch"}, ones_then(false)}},
          ones_then(true),
          4.0 * (ones + 1000)});
     compare({std::to_string(short_runs) + " short runs of charrotate (abcdL1)",
