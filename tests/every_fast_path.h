@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "testing/tested_fast_paths.h"
+
+inline void PrintTo(const TestedFastPathRow& row, std::ostream* out) { *out << row.name; }
 
 // A test run on every row of fast paths that the tests hold (testing/tested_fast_paths.h),
 // named after it: a row that this processor does not run, or that the build could not make, is

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -248,13 +250,21 @@ SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers
     return read;
 }
 
-class FastPath : public EveryFastPath {};
+// A text of a sweep, and how much of it is read: whole sequences through the path against
+// token by token through the plain reader.
+struct SweepText {
+    std::string label;  // what a failure's trace names
+    std::string text;
+    int integers, characters;
+    // The size of the first read, for a text that a sweep cuts there; 0 where the sweep's own
+    // piece sizes cut it.
+    std::size_t first_read = 0;
+};
 
-INSTANTIATE_TEST_SUITE_P(Console, FastPath, ::testing::ValuesIn(tested_fast_paths()), CaseName());
-
-TEST_P(FastPath, SequenceReadsGiveWhatTokenReadsGive) {
-    // Numbers of every length from 1 to 24 digits, with and without signs and leading zeros,
-    // between runs of every kind of white space, and characters with blanks among them.
+// Numbers of every length from 1 to 24 digits, with and without signs and leading zeros,
+// between runs of every kind of white space, and characters with blanks among them; between
+// them two more numbers, or input that ends among the numbers.
+std::vector<SweepText> numbers_of_every_length() {
     std::string numbers;
     int count = 0;
     for (const char* sign : {"", "-", "+"}) {
@@ -266,42 +276,41 @@ TEST_P(FastPath, SequenceReadsGiveWhatTokenReadsGive) {
         }
     }
     const std::string characters = "abc defgh\tijklmnop\n\n" + std::string(40, 'q') + " r s t u";
-    // Between them two more numbers, or input that ends among the numbers.
-    for (const std::string& between :
-         {std::string(" 7 8 "), std::string(" 12x "), std::string("-")}) {
-        const std::string text = numbers + between + characters;
-        for (const std::size_t piece :
-             {text.size(), std::size_t{1}, std::size_t{7}, std::size_t{33}}) {
-            SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes, \"" + between + "\"");
-            for (const int wanted : {50, 70}) {
-                EXPECT_EQ(read_sequences(cut(text, piece), count + 2, wanted, paths()),
-                          read_sequences(cut(text, piece), count + 2, wanted, nullptr));
-            }
+    std::vector<SweepText> texts;
+    for (const std::string& between : {" 7 8 "s, " 12x "s, "-"s}) {
+        for (const int wanted : {50, 70}) {
+            texts.push_back(
+                {"\"" + between + "\" between, " + std::to_string(wanted) + " characters wanted",
+                 numbers + between + characters, count + 2, wanted});
         }
     }
+    return texts;
 }
 
-TEST_P(FastPath, SequenceTokenThatEndsWhereAReadEndsGoesOnInTheNext) {
-    // A number of every length, with and without a sign, ending at every offset from the end
-    // of a read that the fast path could reach; the next read holds its last digit.
+// A number of every length, with and without a sign, ending at every offset from the end of
+// a read that the fast path could reach; the next read holds its last digit.
+std::vector<SweepText> numbers_ending_where_a_read_ends() {
+    std::vector<SweepText> texts;
     for (const char* sign : {"", "-", "+"}) {
         for (std::size_t digits = 1; digits <= 20; ++digits) {
             for (std::size_t blanks = 0; blanks < 24; ++blanks) {
                 const std::string first = std::string(blanks, ' ') + "5 " + sign +
                                           std::string("98765432109876543210").substr(0, digits);
-                SCOPED_TRACE("\"" + first + "\" then \"4 3\"");
-                EXPECT_EQ(read_sequences({first, "4 3"}, 3, 0, paths()),
-                          read_sequences({first, "4 3"}, 3, 0, nullptr));
+                texts.push_back(
+                    {"\"" + first + "\" then \"4 3\"", first + "4 3", 3, 0, first.size()});
             }
         }
     }
+    return texts;
 }
 
-TEST_P(FastPath, EdgeCasesAtEveryOffset) {
-    // Numbers at every offset of the vector paths' 16-byte blocks and 64-byte windows: signs,
-    // sixteen digits or more, saturation (from 2^31, 2.2 * 10^9 and 2^32 too), white space of
-    // every kind, and a last number that stops at a byte of no class, after which the
-    // characters' part holds NUL and bytes of 0x80 and above among white space.
+// Numbers at every offset of the vector paths' 16-byte blocks and 64-byte windows: signs,
+// sixteen digits or more, saturation (from 2^31, 2.2 * 10^9 and 2^32 too), white space of
+// every kind, and a last number that stops at a byte of no class, after which the
+// characters' part holds NUL and bytes of 0x80 and above among white space. The blanks move the
+// numbers against the blocks of the first fast path call, and the last one against those of
+// the call after the last number of 17 digits.
+std::vector<SweepText> edge_cases_at_every_offset() {
     std::string numbers;
     for (const char* number :
          {"-0", "+7", "0", "2147483647", "2147483648", "-2147483648", "-2147483649",
@@ -314,58 +323,58 @@ TEST_P(FastPath, EdgeCasesAtEveryOffset) {
     numbers += "  \t 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 ";
     const std::string characters =
         "ab\0c\x80\xff \t\x7f d\ne\r\x1c"s + std::string(70, '\xc3') + " z";
+    std::vector<SweepText> texts;
     for (const std::string& last : {"31"s, "32x"s, "33\0"s, "34\x80"s, "-"s, "+x"s, "x"s, "-+3"s}) {
         for (std::size_t blanks = 0; blanks < 80; ++blanks) {
-            // The blanks move the numbers against the blocks of the first fast path call, and
-            // the last one against those of the call after the last number of 17 digits.
-            const std::string text = std::string(blanks, ' ') + numbers + std::string(blanks, ' ') +
-                                     last + " " + characters;
-            SCOPED_TRACE(std::to_string(blanks) + " blanks, then last \"" + last + "\"");
-            for (const std::size_t piece : {text.size(), std::size_t{100}}) {
-                EXPECT_EQ(read_sequences(cut(text, piece), 49, 100, paths()),
-                          read_sequences(cut(text, piece), 49, 100, nullptr));
-            }
+            texts.push_back({std::to_string(blanks) + " blanks, then last \"" + last + "\"",
+                             std::string(blanks, ' ') + numbers + std::string(blanks, ' ') + last +
+                                 " " + characters,
+                             49, 100});
         }
     }
+    return texts;
 }
 
-TEST_P(FastPath, CountEndsJustBeforeATokenThatStopsThePath) {
-    // The last number wanted, then a token that the plain reader must take, at every place of
-    // a vector path's block; the reader stands just past the last number.
+// The last number wanted, then a token that the plain reader must take, at every place of a
+// vector path's block; the reader stands just past the last number.
+std::vector<SweepText> count_ending_before_a_stop() {
+    std::vector<SweepText> texts;
     for (const char* stopping : {"x", "+", "-x", "5-3", "-+3", "12345678901234567"}) {
         for (std::size_t blanks = 0; blanks < 70; ++blanks) {
-            const std::string text = std::string(blanks, ' ') + "1 22 -333 4444 55555\v\t" +
-                                     stopping + " 6 " + std::string(100, ' ');
-            SCOPED_TRACE(std::to_string(blanks) + " blanks, then \"" + stopping + "\"");
-            EXPECT_EQ(read_sequences({text}, 5, 0, paths()), read_sequences({text}, 5, 0, nullptr));
+            texts.push_back({std::to_string(blanks) + " blanks, then \"" + stopping + "\"",
+                             std::string(blanks, ' ') + "1 22 -333 4444 55555\v\t" + stopping +
+                                 " 6 " + std::string(100, ' '),
+                             5, 0});
         }
     }
+    return texts;
 }
 
-TEST_P(FastPath, EveryByteValueAmongDigitsAndCharacters) {
-    // Each byte value right after a digit, before one and as a token of its own, among numbers
-    // that fill a window; then as the only byte of its kind in a block of characters, at every
-    // place of the block. A byte put in the wrong class shows as a wrong value or character.
+// Each byte value right after a digit, before one and as a token of its own, among numbers
+// that fill a window; then as the only byte of its kind in a block of characters, at every
+// place of the block. A byte put in the wrong class shows as a wrong value or character.
+std::vector<SweepText> every_byte_value() {
+    std::vector<SweepText> texts;
     for (int value = 0; value < 256; ++value) {
         const std::string byte(1, static_cast<char>(value));
-        SCOPED_TRACE("byte " + std::to_string(value));
         std::string numbers = "12 -3 " + byte + "45 6" + byte + " 78" + byte + "9 ";
         for (int filler = 0; filler < 30; ++filler) numbers += "10 ";
-        EXPECT_EQ(read_sequences({numbers}, 40, 0, paths()),
-                  read_sequences({numbers}, 40, 0, nullptr));
+        texts.push_back({"byte " + std::to_string(value) + " among numbers", numbers, 40, 0});
         for (std::size_t place = 0; place < 64; place += 9) {
             std::string characters = "1 " + std::string(140, 'k') + " ";
             characters[2 + 64 + place] = static_cast<char>(value);
-            EXPECT_EQ(read_sequences({characters}, 1, 130, paths()),
-                      read_sequences({characters}, 1, 130, nullptr));
+            texts.push_back(
+                {"byte " + std::to_string(value) + " among characters at " + std::to_string(place),
+                 characters, 1, 130});
         }
     }
+    return texts;
 }
 
-TEST_P(FastPath, LongIntegerSequenceAcrossReads) {
-    // 30000 numbers of 1 to 18 digits with and without signs, between runs of white space
-    // of every kind and length (some longer than a window), and among them a number of 3000
-    // digits: more than a vector path lists at once.
+// 30000 numbers of 1 to 18 digits with and without signs, between runs of white space of every
+// kind and length (some longer than a window), and among them a number of 3000 digits: more
+// than a vector path lists at once.
+std::vector<SweepText> long_integer_sequence() {
     std::mt19937 random(23);
     std::string text;
     int count = 0;
@@ -379,48 +388,114 @@ TEST_P(FastPath, LongIntegerSequenceAcrossReads) {
                             " \t\n\r"[draw >> 20 & 3]);
         if (count == 20000) text += std::string(3000, '8') + " ";
     }
-    for (const std::size_t piece :
-         {text.size(), std::size_t{65536}, std::size_t{70001}, std::size_t{4093}}) {
-        SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
-        EXPECT_EQ(read_sequences(cut(text, piece), count + 1, 0, paths()),
-                  read_sequences(cut(text, piece), count + 1, 0, nullptr));
-    }
+    return {{"30000 numbers", text, count + 1, 0}};
 }
 
-TEST_P(FastPath, NumbersOneSpaceApartBrokenAnywhere) {
-    // Numbers of every length one space apart, as most input has them, which a path may list
-    // by their starts alone, broken at each of the first 300 bytes by a second white byte, a
-    // stray byte, or a number too long for a vector path.
+// Numbers of every length one space apart, as most input has them, which a path may list by
+// their starts alone, broken at each of the first 300 bytes by a second white byte, a stray
+// byte, or a number too long for a vector path.
+std::vector<SweepText> numbers_one_space_apart_broken_anywhere() {
     std::string numbers;
     for (unsigned number = 0; number < 400; ++number) {
         numbers += std::to_string(static_cast<int>(number * 2654435761u) >> (number % 32)) + ' ';
     }
+    std::vector<SweepText> texts;
     for (const std::string& inserted :
          {" "s, "\n"s, "x"s, " -123456789012345 "s, " 1234567890123456 "s}) {
         for (std::size_t at = 0; at < 300; ++at) {
             std::string text = " " + numbers;
             text.insert(at + 1, inserted);
-            SCOPED_TRACE("\"" + inserted + "\" at byte " + std::to_string(at + 1));
-            EXPECT_EQ(read_sequences({text}, 400, 0, paths()),
-                      read_sequences({text}, 400, 0, nullptr));
+            texts.push_back(
+                {"\"" + inserted + "\" at byte " + std::to_string(at + 1), text, 400, 0});
         }
     }
+    return texts;
 }
 
-TEST_P(FastPath, LoneSignBeforeABlockOfOneDigitNumbers) {
-    // A lone sign, at every place of a vector path's 64-byte block, before as many one-digit
-    // numbers as a block holds: the sign ends the input.
+// A lone sign, at every place of a vector path's 64-byte block, before as many one-digit
+// numbers as a block holds: the sign ends the input.
+std::vector<SweepText> lone_sign_before_one_digit_numbers() {
+    std::vector<SweepText> texts;
     for (std::size_t blanks = 0; blanks < 128; ++blanks) {
         for (const char* sign : {"+", "-"}) {
             std::string text = "5 " + std::string(blanks, ' ') + sign;
             for (int number = 0; number < 80; ++number) text += " 1";
             text += std::string(100, ' ');
-            SCOPED_TRACE(std::to_string(blanks) + " blanks before \"" + sign + "\"");
-            EXPECT_EQ(read_sequences({text}, 82, 0, paths()),
-                      read_sequences({text}, 82, 0, nullptr));
+            texts.push_back(
+                {std::to_string(blanks) + " blanks before \"" + sign + "\"", text, 82, 0});
+        }
+    }
+    return texts;
+}
+
+// 130000 characters, with white space among them and a run of it longer than a block.
+std::vector<SweepText> long_character_sequence() {
+    std::string text;
+    for (int index = 0; index < 130000; ++index) {
+        text += static_cast<char>('a' + index % 26);
+        if (index % 997 == 0) text += " \t\n";
+        if (index == 60000) text += std::string(70000, ' ');
+    }
+    text += " ";
+    std::vector<SweepText> texts;
+    for (const int wanted : {120000, 130000, 130010}) {
+        texts.push_back({std::to_string(wanted) + " characters wanted", text, 0, wanted});
+    }
+    return texts;
+}
+
+// A sweep of the fast paths against the plain reader: its texts, each read in pieces of each
+// size (0: the text in one read), or in the two that its first read gives.
+struct Sweep {
+    const char* name;
+    std::vector<SweepText> (*texts)();
+    std::vector<std::size_t> piece_sizes;
+};
+
+const Sweep sweeps[] = {
+    {"NumbersOfEveryLength", numbers_of_every_length, {0, 1, 7, 33}},
+    {"NumbersEndingWhereAReadEnds", numbers_ending_where_a_read_ends, {}},
+    {"EdgeCasesAtEveryOffset", edge_cases_at_every_offset, {0, 100}},
+    {"CountEndingBeforeAStop", count_ending_before_a_stop, {0}},
+    {"EveryByteValue", every_byte_value, {0}},
+    {"LongIntegerSequence", long_integer_sequence, {0, 65536, 70001, 4093}},
+    {"NumbersOneSpaceApartBrokenAnywhere", numbers_one_space_apart_broken_anywhere, {0}},
+    {"LoneSignBeforeOneDigitNumbers", lone_sign_before_one_digit_numbers, {0}},
+    {"LongCharacterSequence", long_character_sequence, {0, 65536, 70001, 4093}},
+};
+void PrintTo(const Sweep& sweep, std::ostream* out) { *out << sweep.name; }
+
+class FastPathSweep : public ::testing::TestWithParam<std::tuple<Sweep, TestedFastPathRow>> {
+  protected:
+    void SetUp() override {
+        if (row().not_run != nullptr) GTEST_SKIP() << row().not_run;
+    }
+    const TestedFastPathRow& row() const { return std::get<1>(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Console, FastPathSweep,
+                         ::testing::Combine(::testing::ValuesIn(sweeps),
+                                            ::testing::ValuesIn(tested_fast_paths())),
+                         CaseName());
+
+TEST_P(FastPathSweep, SequenceReadsGiveWhatTokenReadsGive) {
+    const Sweep& sweep = std::get<0>(GetParam());
+    for (const SweepText& each : sweep.texts()) {
+        for (const std::size_t size :
+             each.first_read != 0 ? std::vector<std::size_t>{each.first_read} : sweep.piece_sizes) {
+            SCOPED_TRACE(each.label + ", in pieces of " +
+                         (size == 0 ? "the whole text" : std::to_string(size) + " bytes"));
+            const std::vector<std::string> pieces =
+                size == 0 ? std::vector<std::string>{each.text} : cut(each.text, size);
+            EXPECT_EQ(read_sequences(pieces, each.integers, each.characters, row().paths),
+                      read_sequences(pieces, each.integers, each.characters, nullptr));
         }
     }
 }
+
+class FastPath : public EveryFastPath {};
+
+INSTANTIATE_TEST_SUITE_P(Console, FastPath, ::testing::ValuesIn(tested_fast_paths()), CaseName());
 
 TEST_P(FastPath, IntegersAreReadFromTheDataAlone) {
     // The path called on its own, on data that starts with white space in a block of its own on
@@ -445,25 +520,6 @@ TEST_P(FastPath, IntegersAreReadFromTheDataAlone) {
                 paths()->convert_integers(data.get(), text.size(), 0, read.data(), read.size());
             EXPECT_EQ(end.stored, read.size());
             EXPECT_EQ(read, read_sequences({text}, numbers, 0, nullptr).integers);
-        }
-    }
-}
-
-TEST_P(FastPath, LongCharacterSequenceAcrossReads) {
-    // 130000 characters, with white space among them and a run of it longer than a block.
-    std::string text;
-    for (int index = 0; index < 130000; ++index) {
-        text += static_cast<char>('a' + index % 26);
-        if (index % 997 == 0) text += " \t\n";
-        if (index == 60000) text += std::string(70000, ' ');
-    }
-    text += " ";
-    for (const std::size_t piece :
-         {text.size(), std::size_t{65536}, std::size_t{70001}, std::size_t{4093}}) {
-        SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
-        for (const int wanted : {120000, 130000, 130010}) {
-            EXPECT_EQ(read_sequences(cut(text, piece), 0, wanted, paths()),
-                      read_sequences(cut(text, piece), 0, wanted, nullptr));
         }
     }
 }
