@@ -37,36 +37,33 @@ TEST_P(Rotations, TypedLeftAndRight) {
 
 INSTANTIATE_TEST_SUITE_P(Charrotate, Rotations, ::testing::ValuesIn(rotation_cases), CaseName());
 
-class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
-
-TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
-
 INSTANTIATE_TEST_SUITE_P(
-    Charrotate, Dialogue,
-    ::testing::Values(
-        DialogueCase{"Left", "a\nb\nc\nd\nL\n1\n", run_of("left", "1", "bcda")},
-        DialogueCase{"RightLowerCase", "a\nb\nc\nd\nr\n1\n", run_of("right", "1", "dabc")},
-        DialogueCase{"RightUpperCase", "a b c d R 1\n", run_of("right", "1", "dabc")},
-        DialogueCase{"WrongLetter", "a\nb\nc\nd\nx\n5\n", refused},
-        DialogueCase{"DigitAsDirection", "abcd1", refused},
-        DialogueCase{"SeveralCharactersOnOneLine", "abcd\nL\n2\n", run_of("left", "2", "cdab")},
-        DialogueCase{"WholeDialogueOnOneLine", "abcdL3\n", run_of("left", "3", "dabc")},
-        DialogueCase{"CountWithSignAndZeros", "abcdl+003", run_of("left", "3", "dabc")},
-        DialogueCase{"CountSaturates", "abcdr-99999999999", run_of("right", "-2147483648", "abcd")},
-        DialogueCase{
-            "DirectionAsWordRight", "abcd\nRight\n", run_of("right", "0", "abcd"),
-            "charrotate: \"ight\" is not a number; it and every later answer count as 0\n"},
-        DialogueCase{"DirectionAsWordLeft", "abcdLeft 3\n", run_of("left", "0", "abcd"),
-                     "charrotate: \"eft\" is not a number; it and every later answer count as 0\n"},
-        DialogueCase{"DirectionAsWordUp", "abcd up 2\n", refused},
-        DialogueCase{"InputEndsBeforeTheCount", "abcdL", run_of("left", "0", "abcd"),
-                     "charrotate: the input ended; every later answer counts as 0\n"},
-        DialogueCase{"InputEndsBeforeTheDirection", "abcd", refused,
-                     "charrotate: the input ended; every later answer counts as 0\n"},
-        DialogueCase{"InputEndsAmongTheCells", "ab", refused,
-                     "charrotate: the input ended; every later answer counts as 0\n"},
-        DialogueCase{"NoInputAtAll", "", refused,
-                     "charrotate: the input ended; every later answer counts as 0\n"}),
+    Charrotate, PipedDialogue,
+    ::testing::ValuesIn(dialogues_of(
+        "charrotate",
+        {DialogueCase{"Left", "a\nb\nc\nd\nL\n1\n", run_of("left", "1", "bcda")},
+         DialogueCase{"RightLowerCase", "a\nb\nc\nd\nr\n1\n", run_of("right", "1", "dabc")},
+         DialogueCase{"RightUpperCase", "a b c d R 1\n", run_of("right", "1", "dabc")},
+         DialogueCase{"WrongLetter", "a\nb\nc\nd\nx\n5\n", refused},
+         DialogueCase{"DigitAsDirection", "abcd1", refused},
+         DialogueCase{"SeveralCharactersOnOneLine", "abcd\nL\n2\n", run_of("left", "2", "cdab")},
+         DialogueCase{"WholeDialogueOnOneLine", "abcdL3\n", run_of("left", "3", "dabc")},
+         DialogueCase{"CountWithSignAndZeros", "abcdl+003", run_of("left", "3", "dabc")},
+         DialogueCase{"CountSaturates", "abcdr-99999999999",
+                      run_of("right", "-2147483648", "abcd")},
+         DialogueCase{
+             "DirectionAsWordRight", "abcd\nRight\n", run_of("right", "0", "abcd"),
+             "charrotate: \"ight\" is not a number; it and every later answer count as 0\n"},
+         DialogueCase{
+             "DirectionAsWordLeft", "abcdLeft 3\n", run_of("left", "0", "abcd"),
+             "charrotate: \"eft\" is not a number; it and every later answer count as 0\n"},
+         DialogueCase{"DirectionAsWordUp", "abcd up 2\n", refused},
+         DialogueCase{"InputEndsBeforeTheCount", "abcdL", run_of("left", "0", "abcd"),
+                      "charrotate: the input ended; every later answer counts as 0\n"},
+         DialogueCase{"InputEndsBeforeTheDirection", "abcd", refused,
+                      "charrotate: the input ended; every later answer counts as 0\n"},
+         DialogueCase{"InputEndsAmongTheCells", "ab", refused,
+                      "charrotate: the input ended; every later answer counts as 0\n"}})),
     CaseName());
 
 TEST(Charrotate, OnTerminal) {

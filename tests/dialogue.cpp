@@ -212,6 +212,22 @@ void expect_piped_dialogue(const std::string& program, const DialogueCase& dialo
     EXPECT_EQ(outcome.status, 0);
 }
 
+void PrintTo(const ProgramDialogue& row, std::ostream* out) { PrintTo(row.dialogue, out); }
+
+std::vector<ProgramDialogue> dialogues_of(const std::string& program,
+                                          const std::vector<DialogueCase>& dialogues) {
+    std::vector<ProgramDialogue> rows;
+    for (const DialogueCase& dialogue : dialogues)
+        rows.push_back({program, dialogue, dialogue.name});
+    return rows;
+}
+
+TEST_P(PipedDialogue, GivesItsOutput) {
+    expect_piped_dialogue(program_path(GetParam().program), GetParam().dialogue);
+}
+// The test binaries that run no program's own table (standard_streams_test) link it too.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PipedDialogue);
+
 namespace {
 
 void expect_refused(const Outcome& outcome, const std::string& program, std::string_view output,

@@ -127,6 +127,19 @@ void PrintTo(const DialogueCase& dialogue, std::ostream* out);
 // errors, and ends with exit status 0.
 void expect_piped_dialogue(const std::string& program, const DialogueCase& dialogue);
 
+// A program's table of piped dialogues, which the test PipedDialogue.GivesItsOutput runs:
+// INSTANTIATE_TEST_SUITE_P(<Program>, PipedDialogue,
+//                          ::testing::ValuesIn(dialogues_of("<program>", {...})), CaseName()).
+struct ProgramDialogue {
+    std::string program;
+    DialogueCase dialogue;
+    const char* name;
+};
+void PrintTo(const ProgramDialogue& row, std::ostream* out);
+std::vector<ProgramDialogue> dialogues_of(const std::string& program,
+                                          const std::vector<DialogueCase>& dialogues);
+class PipedDialogue : public ::testing::TestWithParam<ProgramDialogue> {};
+
 // The program, in an address space of 200 MiB, writes output, then says on standard error that
 // it cannot obtain memory for what it names, and ends with exit status 1. Skipped where the
 // address space cannot be limited. Give input that goes on after the count: then the program

@@ -8,15 +8,10 @@ target_link_libraries(dialogue PUBLIC GTest::gtest util)
 # Where the harness finds the programs unless DIALOGUE_PROGRAMS names another folder.
 target_compile_definitions(dialogue PRIVATE BUILT_PROGRAMS="$<TARGET_FILE_DIR:charrotate>")
 
-# all_programs.h gathers the sample of each program in tests/samples/, from the list of programs.
-set(sample_includes)
-set(samples)
-foreach(program IN LISTS programs)
-  string(APPEND sample_includes "#include \"tests/samples/${program}.h\"\n")
-  string(APPEND samples "${program}::sample, ")
-endforeach()
-configure_file(all_programs.h.in all_programs.h @ONLY)
-target_include_directories(dialogue PUBLIC ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+target_include_directories(dialogue PUBLIC ${PROJECT_SOURCE_DIR})
+# The build's list of programs, which the samples of samples.h must match.
+list(JOIN programs " " program_names)
+target_compile_definitions(dialogue PUBLIC BUILD_PROGRAMS="${program_names}")
 
 # End-to-end dialogues: each runs built programs as a user would. Labelled "dialogue" so
 # that they can be run on their own, under valgrind for instance, or on other programs.

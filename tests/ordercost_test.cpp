@@ -47,23 +47,18 @@ TEST_P(Shortfalls, TypedColumns) {
 
 INSTANTIATE_TEST_SUITE_P(Ordercost, Shortfalls, ::testing::ValuesIn(shortfall_cases), CaseName());
 
-class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
-
-TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
-
 INSTANTIATE_TEST_SUITE_P(
-    Ordercost, Dialogue,
-    ::testing::Values(
-        DialogueCase{"NoItems", "0\n", results("", "0")},
-        DialogueCase{"NegativeCount", "-3\n1 2 3\n", results("", "0")},
-        DialogueCase{"AllOnOneLine", "2 5 2 3 10 7 4\n", results("4 0 ", "20")},
-        // What input leaves out reads as 0: required 7 and 0 against available 3 and 0.
-        DialogueCase{"InputEndsInsideRequired", "2 5 2 3 0 7", results("4 0 ", "20"),
-                     "ordercost: the input ended; every later answer counts as 0\n"},
-        DialogueCase{"InputEndsInsidePrices", "2 5", results("0 0 ", "0"),
-                     "ordercost: the input ended; every later answer counts as 0\n"},
-        DialogueCase{"NoInputAtAll", "", results("", "0"),
-                     "ordercost: the input ended; every later answer counts as 0\n"}),
+    Ordercost, PipedDialogue,
+    ::testing::ValuesIn(dialogues_of(
+        "ordercost",
+        {DialogueCase{"NoItems", "0\n", results("", "0")},
+         DialogueCase{"NegativeCount", "-3\n1 2 3\n", results("", "0")},
+         DialogueCase{"AllOnOneLine", "2 5 2 3 10 7 4\n", results("4 0 ", "20")},
+         // What input leaves out reads as 0: required 7 and 0 against available 3 and 0.
+         DialogueCase{"InputEndsInsideRequired", "2 5 2 3 0 7", results("4 0 ", "20"),
+                      "ordercost: the input ended; every later answer counts as 0\n"},
+         DialogueCase{"InputEndsInsidePrices", "2 5", results("0 0 ", "0"),
+                      "ordercost: the input ended; every later answer counts as 0\n"}})),
     CaseName());
 
 TEST(Ordercost, ManyItemsAcrossStretchesOfTheLine) {

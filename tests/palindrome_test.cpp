@@ -47,32 +47,27 @@ TEST_P(Mirror, TypedSizeAndSequence) {
 
 INSTANTIATE_TEST_SUITE_P(Palindrome, Mirror, ::testing::ValuesIn(mirror_cases), CaseName());
 
-class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
-
-TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
-
 INSTANTIATE_TEST_SUITE_P(
-    Palindrome, Dialogue,
-    ::testing::Values(
-        // No byte of the notice is a terminal's control.
-        DialogueCase{"ControlBytesInTheNotice", "\001\033[31mred\177", palindrome,
-                     "palindrome: \"\\x01\\x1b[31mred\\x7f\" is not a number; it "
-                     "and every later answer count as 0\n"},
-        // The quote at its largest: forty control bytes, each as an escape.
-        DialogueCase{"LongestQuote", std::string(45, '\001'), palindrome,
-                     "palindrome: \"" + escaped_01(40) +
-                         "...\" is not a number; it and every later answer count as 0\n"},
-        DialogueCase{"BlanksBetweenCharacters", "3\nx y\tx\n", palindrome},
-        DialogueCase{"OneCharacterPerLine", "3\nx\ny\nx\n", palindrome},
-        // The positions that input leaves out hold the byte 0.
-        DialogueCase{"InputEndsInsideTheSequence", "3 a", not_palindrome,
-                     "palindrome: the input ended; every later answer counts as 0\n"},
-        DialogueCase{"CutShortMirrorOfZeros", "3 \0"s, palindrome,
-                     "palindrome: the input ended; every later answer counts as 0\n"},
-        DialogueCase{"NoInputAtAll", "", palindrome,
-                     "palindrome: the input ended; every later answer counts as 0\n"},
-        DialogueCase{"LongSequence", long_sequence("  "), palindrome},
-        DialogueCase{"LongSequenceShiftedByOne", long_sequence("x"), not_palindrome}),
+    Palindrome, PipedDialogue,
+    ::testing::ValuesIn(dialogues_of(
+        "palindrome",
+        {// No byte of the notice is a terminal's control.
+         DialogueCase{"ControlBytesInTheNotice", "\001\033[31mred\177", palindrome,
+                      "palindrome: \"\\x01\\x1b[31mred\\x7f\" is not a number; it "
+                      "and every later answer count as 0\n"},
+         // The quote at its largest: forty control bytes, each as an escape.
+         DialogueCase{"LongestQuote", std::string(45, '\001'), palindrome,
+                      "palindrome: \"" + escaped_01(40) +
+                          "...\" is not a number; it and every later answer count as 0\n"},
+         DialogueCase{"BlanksBetweenCharacters", "3\nx y\tx\n", palindrome},
+         DialogueCase{"OneCharacterPerLine", "3\nx\ny\nx\n", palindrome},
+         // The positions that input leaves out hold the byte 0.
+         DialogueCase{"InputEndsInsideTheSequence", "3 a", not_palindrome,
+                      "palindrome: the input ended; every later answer counts as 0\n"},
+         DialogueCase{"CutShortMirrorOfZeros", "3 \0"s, palindrome,
+                      "palindrome: the input ended; every later answer counts as 0\n"},
+         DialogueCase{"LongSequence", long_sequence("  "), palindrome},
+         DialogueCase{"LongSequenceShiftedByOne", long_sequence("x"), not_palindrome}})),
     CaseName());
 
 // The quote's cut, after 40 bytes, leaves out a UTF-8 character whose bytes do not all fit, and

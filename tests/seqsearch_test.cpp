@@ -43,28 +43,23 @@ TEST_P(Search, TypedSizesAndElements) {
 
 INSTANTIATE_TEST_SUITE_P(Seqsearch, Search, ::testing::ValuesIn(search_cases), CaseName());
 
-class Dialogue : public ::testing::TestWithParam<DialogueCase> {};
-
-TEST_P(Dialogue, PipedInput) { expect_piped_dialogue(program, GetParam()); }
-
 INSTANTIATE_TEST_SUITE_P(
-    Seqsearch, Dialogue,
-    ::testing::Values(
-        DialogueCase{"AllOnOneLine", "4 1 2 3 4 2 2 3\n", found_at(1)},
-        DialogueCase{"TokensAfterBLeftUnread", "3 1 2 3 1 3 x 9 9 9", found_at(2)},
-        // What input leaves out reads as 0: A is 5 0 0 and B empty, then A 4 0 0 and B 0 0.
-        DialogueCase{"InputEndsInsideA", "3 5", found_at(0),
-                     "seqsearch: the input ended; every later answer counts as 0\n"},
-        DialogueCase{"InputEndsInsideB", "3 4 0 0 2 0", found_at(1),
-                     "seqsearch: the input ended; every later answer counts as 0\n"},
-        DialogueCase{"NoInputAtAll", "", found_at(0),
-                     "seqsearch: the input ended; every later answer counts as 0\n"},
-        // The notice quotes a token that goes on past the first read whole, and cuts a long
-        // one at 40 bytes.
-        DialogueCase{"NotANumberAcrossTheFirstRead", "1" + std::string(65533, ' ') + "abc 1 5",
-                     found_at(0), not_a_number("abc")},
-        DialogueCase{"LongNotANumber", "1 " + std::string(50, 'z') + " 1 5", found_at(0),
-                     not_a_number(std::string(40, 'z') + "...")}),
+    Seqsearch, PipedDialogue,
+    ::testing::ValuesIn(dialogues_of(
+        "seqsearch",
+        {DialogueCase{"AllOnOneLine", "4 1 2 3 4 2 2 3\n", found_at(1)},
+         DialogueCase{"TokensAfterBLeftUnread", "3 1 2 3 1 3 x 9 9 9", found_at(2)},
+         // What input leaves out reads as 0: A is 5 0 0 and B empty, then A 4 0 0 and B 0 0.
+         DialogueCase{"InputEndsInsideA", "3 5", found_at(0),
+                      "seqsearch: the input ended; every later answer counts as 0\n"},
+         DialogueCase{"InputEndsInsideB", "3 4 0 0 2 0", found_at(1),
+                      "seqsearch: the input ended; every later answer counts as 0\n"},
+         // The notice quotes a token that goes on past the first read whole, and cuts a long
+         // one at 40 bytes.
+         DialogueCase{"NotANumberAcrossTheFirstRead", "1" + std::string(65533, ' ') + "abc 1 5",
+                      found_at(0), not_a_number("abc")},
+         DialogueCase{"LongNotANumber", "1 " + std::string(50, 'z') + " 1 5", found_at(0),
+                      not_a_number(std::string(40, 'z') + "...")}})),
     CaseName());
 
 // Where the block fits, it is never touched and reading stops at the end of input: quick and
@@ -121,41 +116,38 @@ TEST_P(MessageLine, StartsWhereTheScreenLineIsOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seqsearch, MessageLine,
-    ::testing::Values(
-        TerminalCase{"EndAtThePrompt",
-                     {},
-                     {{"Enter Size of A: ", "5\n"},
-                      {"5\r\nEnter A: ", "\x04"},
-                      {"\r\n" + ended + rest_on_screen, ""}}},
-        TerminalCase{"EndAfterLinesTypedAtThePrompt",
-                     {},
-                     {{"Enter Size of A: ", "5\n"},
-                      {"5\r\nEnter A: ", "1 2\n"},
-                      {"1 2\r\n", "\x04"},
-                      {ended + rest_on_screen, ""}}},
-        TerminalCase{"NumberTypedWithoutLineEnd",
-                     {},
-                     {{"Enter Size of A: ", "12\x04\x04"},
-                      {"12Enter A: \r\n" + ended + rest_on_screen, ""}}},
-        TerminalCase{
-            "WordTypedWithoutLineEndOutputInAFile",
-            {.output = Shown::file},
-            {{"", "ab\x04\x04"},
-             {"ab\r\n" + not_a_number("ab").replace(not_a_number("ab").size() - 1, 1, "\r\n"),
-              ""}}},
-        TerminalCase{"NumberTypedWithoutLineEndOutputInAPipe",
-                     {.output = Shown::pipe},
-                     {{"", "12\x04\x04"}, {"12\r\n" + ended, ""}}},
-        TerminalCase{"EndAfterALineOutputInAFile",
-                     {.output = Shown::file},
-                     {{"", "5\n"}, {"5\r\n", "\x04"}, {ended, ""}}},
-        TerminalCase{"UnreadableInputAfterThePrompt",
-                     directory_input,
-                     {{"Enter Size of A: \r\n" + unreadable, ""}}},
-        TerminalCase{
-            "UnreadableInputOutputInAPipe",
-            {.output = Shown::pipe, .input = TerminalOptions::Input::directory, .status = 1},
-            {{unreadable, ""}}}),
+    ::testing::Values(TerminalCase{"EndAtThePrompt",
+                                   {},
+                                   {{"Enter Size of A: ", "5\n"},
+                                    {"5\r\nEnter A: ", "\x04"},
+                                    {"\r\n" + ended + rest_on_screen, ""}}},
+                      TerminalCase{"EndAfterLinesTypedAtThePrompt",
+                                   {},
+                                   {{"Enter Size of A: ", "5\n"},
+                                    {"5\r\nEnter A: ", "1 2\n"},
+                                    {"1 2\r\n", "\x04"},
+                                    {ended + rest_on_screen, ""}}},
+                      TerminalCase{"NumberTypedWithoutLineEnd",
+                                   {},
+                                   {{"Enter Size of A: ", "12\x04\x04"},
+                                    {"12Enter A: \r\n" + ended + rest_on_screen, ""}}},
+                      TerminalCase{"WordTypedWithoutLineEndOutputInAFile",
+                                   {.output = Shown::file},
+                                   {{"", "ab\x04\x04"}, {"ab\r\n" + ab_not_a_number, ""}}},
+                      TerminalCase{"NumberTypedWithoutLineEndOutputInAPipe",
+                                   {.output = Shown::pipe},
+                                   {{"", "12\x04\x04"}, {"12\r\n" + ended, ""}}},
+                      TerminalCase{"EndAfterALineOutputInAFile",
+                                   {.output = Shown::file},
+                                   {{"", "5\n"}, {"5\r\n", "\x04"}, {ended, ""}}},
+                      TerminalCase{"UnreadableInputAfterThePrompt",
+                                   directory_input,
+                                   {{"Enter Size of A: \r\n" + unreadable, ""}}},
+                      TerminalCase{"UnreadableInputOutputInAPipe",
+                                   {.output = Shown::pipe,
+                                    .input = TerminalOptions::Input::directory,
+                                    .status = 1},
+                                   {{unreadable, ""}}}),
     CaseName());
 
 TEST(Seqsearch, NoMemoryForA) {

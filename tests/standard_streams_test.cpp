@@ -13,10 +13,10 @@
 #include <string>
 #include <tuple>
 
-#include "all_programs.h"
 #include "case_name.h"
 #include "console/input.h"
 #include "dialogue.h"
+#include "samples.h"
 
 namespace {
 
@@ -64,11 +64,28 @@ INSTANTIATE_TEST_SUITE_P(AllPrograms, ReadFailure,
                                             ::testing::ValuesIn(failing_inputs)),
                          CaseName());
 
+// Every program of the build's list has a sample, in its order.
+TEST(AllPrograms, EachHasASample) {
+    std::string names;
+    for (const ProgramSample& sample : all_programs)
+        names += (names.empty() ? "" : " ") + std::string(sample.name);
+    EXPECT_EQ(names, BUILD_PROGRAMS);
+}
+
 class Streams : public ::testing::TestWithParam<ProgramSample> {};
 
 TEST_P(Streams, SampleDialogue) {
     expect_piped_dialogue(program_path(GetParam().name), {"sample", std::string(GetParam().input),
                                                           std::string(GetParam().output)});
+}
+
+// With no input at all, every answer counts as 0: the dialogue runs to its end, and the
+// notice says so once.
+TEST_P(Streams, NoInputAtAll) {
+    expect_piped_dialogue(
+        program_path(GetParam().name),
+        {"no input", "", std::string(GetParam().output_without_input),
+         std::string(GetParam().name) + ": the input ended; every later answer counts as 0\n"});
 }
 
 // The terminal hangs up while the last answer is being read (a count, a sequence, or the rest of
@@ -204,7 +221,7 @@ TEST(Streams, OutOfMemoryWithStandardErrorUnwritable) {
         const Outcome outcome = run_program(
             program_path("seqsearch"), "100000000 1 2",
             {.address_space_limit = 200 << 20, .errors = errors, .time_limit_seconds = 10});
-        EXPECT_EQ(outcome.output, seqsearch::sample.first_prompt);
+        EXPECT_EQ(outcome.output, sample_of("seqsearch").first_prompt);
         EXPECT_EQ(outcome.status, 1);
     }
 }
@@ -281,10 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
         // of a number after its sign: the number stays whole for the next command.
         FileCase{"SeqsearchPromptFailsInsideANumber", program_path("seqsearch"),
                  "3 " + std::string(read_size - 4, ' ') + "1234 5 6 1 6 REST", read_size - 2,
-                 output_with_room_for(seqsearch::sample.first_prompt.size()), 1},
+                 output_with_room_for(sample_of("seqsearch").first_prompt.size()), 1},
         FileCase{"SeqsearchPromptFailsAfterASign", program_path("seqsearch"),
                  "2 " + std::string(read_size - 3, ' ') + "-5 6 1 6 REST", read_size - 1,
-                 output_with_room_for(seqsearch::sample.first_prompt.size()), 1},
+                 output_with_room_for(sample_of("seqsearch").first_prompt.size()), 1},
         // Past 2 GiB, as well on 32-bit systems, and given back once when the last write fails.
         FileCase{"PalindromeAbove2GiB",
                  program_path("palindrome"),
@@ -293,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {.input_start = (std::int64_t{1} << 31) + 1000}},
         FileCase{"PalindromeAbove2GiBLastWriteFails", program_path("palindrome"), "3 aba REST",
                  (std::int64_t{1} << 31) + 1005,
-                 output_with_room_for(palindrome::sample.first_prompt.size(),
+                 output_with_room_for(sample_of("palindrome").first_prompt.size(),
                                       (std::int64_t{1} << 31) + 1000),
                  1},
         // A result line of 80 kB that fails at its first block, after every column was read.
