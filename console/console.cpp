@@ -81,11 +81,12 @@ void release_all() {
 }
 
 // Whether standard error is a terminal whose line is open, so that a message must start a
-// line of its own. The line ends in a prompt where standard output is that terminal, and in the
-// echo of what was typed where standard input is: prompts just written come after anything
-// typed, and bytes typed after the last prompt on the screen come after it (any bytes typed,
-// where the prompts go elsewhere). Typed bytes close the line only where the last is a line
-// end; a read that gives no bytes (Ctrl-D at a prompt, or after "ab") echoes nothing.
+// line of its own. The last thing on that line is a prompt, where standard output is that
+// terminal, or the echo of what was typed, where standard input is. Prompts just written come
+// last. Otherwise typed bytes come last where some were read after the last prompt shown (or
+// at all, where the prompts go elsewhere), and they leave the line open unless the last of
+// them is a line end. A read that gives no bytes (Ctrl-D at a prompt, or after "ab") echoes
+// nothing.
 bool terminal_line_open(bool prompts_just_written) {
     if (!calls.is_terminal(standard_error)) return false;
     const bool prompts_shown = calls.is_terminal(standard_output);

@@ -170,8 +170,8 @@ FastPathEnd convert_integers_by_window(const char* data, std::size_t length, std
 
 inline constexpr std::size_t listed_blocks = 32, batch = 8;
 
-// A round's tokens, each by where it starts and where its white space after begins, counted
-// from where the round began.
+// A round's tokens: where each starts, and where the white space after it begins, counted from
+// the round's origin.
 struct TokenList {
     // A block lists at most 32 tokens, one at every other byte, as white space comes before
     // each (or the round's first byte, which is white space, does). A listing step
@@ -197,15 +197,15 @@ struct RoundListing {
     std::size_t stop = 0;
 };
 
-// The masks of a round's blocks, found before any is listed, so that neither loop holds what
-// the other needs: where each token starts, and where it ends.
+// Where each token of a round's blocks starts and ends, as masks. All the blocks are
+// classified before any is listed, so that neither loop waits for the other.
 struct RoundMasks {
     std::uint64_t starts[listed_blocks], ends[listed_blocks];
     std::size_t blocks = 0;
 };
 
-// Where the last token that starts before the block starts: the highest set bit of the last
-// earlier block that has one.
+// The start of the last token that starts before the block: the highest set bit of the last
+// earlier block that has a start.
 inline std::size_t last_token_start(const RoundMasks& masks, std::size_t block) {
     std::size_t earlier = block;
     while (masks.starts[--earlier] == 0) {
@@ -213,10 +213,10 @@ inline std::size_t last_token_start(const RoundMasks& masks, std::size_t block) 
     return earlier * window + static_cast<std::size_t>(std::bit_width(masks.starts[earlier])) - 1;
 }
 
-// For a block that holds a stray byte (set in stray: neither white space, nor a digit, nor a
-// sign that starts a token; or the white space after a lone sign), drops from its masks the token
-// that holds the first one and those after it, and returns where that token starts, from the
-// round's origin.
+// A block's stray bytes (set in stray) are those that are neither white space, nor a digit, nor
+// a sign that starts a token, and the white space after a lone sign. This drops from the
+// block's masks the token that holds the first stray byte and every token after it, and
+// returns where that token starts, counted from the round's origin.
 inline std::size_t stop_at_stray_byte(BlockTokens& tokens, std::uint64_t stray, std::size_t block,
                                       const RoundMasks& masks) {
     const auto first_stray = static_cast<std::size_t>(std::countr_zero(stray));
