@@ -19,11 +19,11 @@
 //   reader makes.
 // - It also stops at a token that the plain reader must take: a sign with no digit after it,
 //   or a byte that no integer holds (both end the input), and a number longer than the path
-//   converts. The portable path converts up to 15 digits, the SSE4.1 and NEON paths up to 16,
-//   and the AVX2 and AVX-512 paths up to 15 characters with the sign, since they load 16 bytes
-//   from the white space before a token. The AVX2 and AVX-512 paths also leave a token that
-//   starts at at itself to the plain reader. The path stops at the start of such a token and
-//   stores nothing for it.
+//   converts: more than fifteen characters, the sign's included, for the vector paths (the
+//   AVX2 and AVX-512 paths load 16 bytes from the white space before a token), and more than
+//   fifteen digits after any sign for the portable path. The AVX2 and AVX-512 paths also leave
+//   a token that starts at at itself to the plain reader. The path stops at the start of such
+//   a token and stores nothing for it.
 // - It stops once it has stored count elements, with at just past the last token.
 // - It stores exactly what the plain reader gives for the same tokens, and nothing past the
 //   elements that it counts.

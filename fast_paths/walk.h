@@ -17,7 +17,7 @@
 //
 // The window walk, convert_integers_by_window, converts each token from one load as soon as its
 // window is classified, so the tokens of a window do not wait for each other. It also takes
-//   digits_magnitude(first, digits): the number that 1 to 16 digits from first spell, from a
+//   digits_magnitude(first, digits): the number that 1 to 15 digits from first spell, from a
 //   load of 16 bytes.
 //
 // The two-stage walk, convert_integers_by_stages, lists the tokens of up to 32 blocks first and
@@ -64,14 +64,14 @@ struct WindowMasks {
     std::uint64_t white, digit, sign, minus;
 };
 
-// The digits that are the seventeenth or later of a run of digits: a run of sixteen is one of
-// eight shifted onto itself, and so on down.
-inline std::uint64_t seventeenth_digits(std::uint64_t digit) {
-    std::uint64_t run = digit & (digit << 1);  // the second digit of a run and later
+// The bytes of a token (set in token_bytes) from its sixteenth on, which make it longer than the
+// fifteen characters that the vector paths convert: a run of sixteen is one of eight shifted
+// onto itself, and so on down.
+inline std::uint64_t sixteenth_characters(std::uint64_t token_bytes) {
+    std::uint64_t run = token_bytes & (token_bytes << 1);  // the second byte of a run and later
     run &= run << 2;
     run &= run << 4;
-    run &= run << 8;
-    return run & (digit << 16);
+    return run & (run << 8);
 }
 
 // What a block takes from the last byte of the block before: whether it is white space (as
@@ -103,8 +103,8 @@ inline BlockTokens find_block_tokens(const WindowMasks& masks, const BlockCarry&
 // The tokens of a window, found as those of a block after white space, and first_stop: the
 // first byte that makes its token the plain path's, and with it every later token (64 where
 // none does). Such a byte is neither white space, a digit nor a sign that starts a token, or it
-// is a sign with no digit after it, or a seventeenth digit. A token that runs past the window
-// is left for the next window.
+// is a sign with no digit after it, or a token's sixteenth character. A token that runs past
+// the window is left for the next window.
 struct WindowTokens : BlockTokens {
     std::size_t first_stop;
 };
@@ -113,7 +113,7 @@ inline WindowTokens find_tokens(const WindowMasks& masks) {
     const BlockTokens block = find_block_tokens(masks, BlockCarry{});
     const std::uint64_t stops = ~(masks.white | masks.digit | block.signs) |
                                 (block.signs & ~(masks.digit >> 1)) |
-                                seventeenth_digits(masks.digit);
+                                sixteenth_characters(~masks.white);
     return {block, static_cast<std::size_t>(std::countr_zero(stops))};
 }
 
