@@ -74,10 +74,10 @@ void write_to_standard_error(std::string_view text) {
     }
 }
 
+// Before the run ends on a failure.
 void release_all() {
     for (std::size_t index = 0; index < held_count; ++index)
         release_block(calls, held[index].block, held[index].bytes);
-    held_count = 0;
 }
 
 // Whether standard error is a terminal whose line is open, so that a message must start a

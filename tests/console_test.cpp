@@ -120,6 +120,7 @@ TEST(ConsoleDeathTest, BlocksReleasedInAnyOrderAreReleasedOnce) {
             int* blocks[7];
             for (int*& block : blocks) block = console::obtain_integers(1);
             for (const int released : {3, 0, 6, 4}) console::release(blocks[released]);
+            console::release(nullptr);  // no block: the blocks held stay held
             console::obtain_integers(2);
         },
         ::testing::ExitedWithCode(1), "^ordercost: cannot obtain memory for 2 integers\n$");
