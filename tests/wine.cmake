@@ -30,11 +30,19 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
 endif()
 get_filename_component(wine_folder ${CMAKE_CROSSCOMPILING_EMULATOR} DIRECTORY)
 find_program(WINESERVER NAMES wineserver64 wineserver PATHS ${wine_folder} REQUIRED)
+# Without its preloader Wine re-executes its loader, whose C library heap lies at a random page
+# and now and then covers an address that Wine must map first: then the start fails, status 1
+# and no output, before the program's first instruction. Debian only suggests the preloader.
+find_program(WINE_PRELOADER wine64-preloader PATHS ${wine_folder} NO_DEFAULT_PATH)
+if(NOT WINE_PRELOADER)
+  message(FATAL_ERROR "Wine starts the tests reliably only with its preloader beside "
+                      "${CMAKE_CROSSCOMPILING_EMULATOR}: install wine64-preloader")
+endif()
 
 # A prefix of the build's own. One wineserver serves the whole run: without it each start of
 # Wine would start a server of its own and wait for it to end.
 set(wine_prefix ${PROJECT_BINARY_DIR}/wine-prefix)
-set(wine_environment WINEPREFIX=${wine_prefix} WINEDEBUG=-all)
+set(wine_environment WINEPREFIX=${wine_prefix} WINEDEBUG=-all,err+all)
 add_test(NAME wine.start
          COMMAND ${CMAKE_COMMAND} -DACTION=start -DWINE=${CMAKE_CROSSCOMPILING_EMULATOR}
                  -DWINESERVER=${WINESERVER} -P ${CMAKE_CURRENT_LIST_FILE})
