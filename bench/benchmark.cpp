@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Times the programs on large piped inputs against references run by turns in the same
 // invocation: the reference reader (reference_reader.cpp) and cat on the same bytes,
-// seqsearch's worst case against a search of the same size that takes linear time, short
+// seqsearch's worst case against a search of the same size that takes linear time on the same
+// set of fast paths, short
 // runs of charrotate against as many runs of cat, and charrotate's steps against a plain loop.
 // Each run is pinned to one core, the last that the caller allows (taskset chooses the set),
 // and timed by the processor time that it takes,
@@ -11,9 +12,9 @@
 // Usage: benchmark BIN_DIR [--small]
 //   BIN_DIR holds the four programs of the build that is packaged, plain_rotation and
 //   reference_reader, and in BIN_DIR/<set> the same programs on each slower set of fast paths
-//   that the build has: the reading programs are measured on every set that this processor
-//   runs, side by side. --small runs tiny inputs, to check that the benchmark itself still
-//   works.
+//   that the build has: the reading programs, seqsearch's worst case among them, are measured
+//   on every set that this processor runs, side by side. --small runs tiny inputs, to check
+//   that the benchmark itself still works.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -277,23 +278,29 @@ int main(int argc, char** argv) {
     std::printf(
         "reference: bench/reference_reader, the same tokens read a byte at a time and "
         "only summed; MB/s: the input's bytes a second of the program's time\n");
-    // Each reading program on each set of fast paths that this processor runs, the fastest first.
+    // Each reading program on each set of fast paths that this processor runs, the fastest
+    // first, against the references of that set's folder.
+    using References = std::function<std::vector<Reference>(const std::string& folder)>;
     const auto on_every_set = [&](const std::string& label, const std::string& program,
-                                  const Reference& reference, const InputWriter& write_input,
+                                  const References& references, const InputWriter& write_input,
                                   double block_bytes) {
         for (std::size_t index = console::fast_path_count; index-- > 0;) {
             const console::FastPathRow& paths = *console::all_fast_paths[index];
             if (index != 0 && !paths.runs_here()) continue;
+            const std::string folder = folder_of(bin, paths);
             compare({label + ", " + paths.name + " paths",
-                     {folder_of(bin, paths) + program},
-                     {reference, cat},
+                     {folder + program},
+                     references(folder),
                      write_input,
                      block_bytes});
         }
     };
+    const References integers_and_cat = [&](const std::string&) {
+        return std::vector<Reference>{integers, cat};
+    };
     on_every_set(
         "seqsearch, A of " + std::to_string(a_size) + " random integers, B absent", "seqsearch",
-        integers,
+        integers_and_cat,
         [&](std::FILE* input) {
             Numbers numbers;
             std::fprintf(input, "%d\n", a_size);
@@ -307,7 +314,7 @@ int main(int argc, char** argv) {
         },
         4.0 * (a_size + 3));
     on_every_set(
-        "ordercost, " + std::to_string(num_items) + " items", "ordercost", integers,
+        "ordercost, " + std::to_string(num_items) + " items", "ordercost", integers_and_cat,
         [&](std::FILE* input) {
             Numbers numbers;
             std::fprintf(input, "%d\n", num_items);
@@ -321,7 +328,9 @@ int main(int argc, char** argv) {
         3 * 4.0 * num_items);
     on_every_set(
         "palindrome, " + std::to_string(size) + " characters typed together", "palindrome",
-        characters,
+        [&](const std::string&) {
+            return std::vector<Reference>{characters, cat};
+        },
         [&](std::FILE* input) {
             // Each character depends only on its distance from the nearer end.
             std::fprintf(input, "%d\n", size);
@@ -343,12 +352,15 @@ int main(int argc, char** argv) {
             std::fprintf(input, "%s\n", two_last ? "2" : "");
         };
     };
-    compare(
-        {"seqsearch, worst case: A of " + std::to_string(ones) + " ones, B of 999 ones then a two",
-         {bin + "seqsearch"},
-         {{"a search that fails every start at once", {bin + "seqsearch"}, ones_then(false)}},
-         ones_then(true),
-         4.0 * (ones + 1000)});
+    on_every_set(
+        "seqsearch, worst case: A of " + std::to_string(ones) + " ones, B of 999 ones then a two",
+        "seqsearch",
+        [&](const std::string& folder) {
+            return std::vector<Reference>{{"a search that fails every start at once",
+                                           {folder + "seqsearch"},
+                                           ones_then(false)}};
+        },
+        ones_then(true), 4.0 * (ones + 1000));
     compare({std::to_string(short_runs) + " short runs of charrotate (abcdL1)",
              {bin + "charrotate"},
              {cat},

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The steps of the AVX2 paths for amd64, 32 bytes at a time, for the two-stage walk. A block of
 // 64 bytes is classified in two loads. Where a round's tokens are one byte of white space
-// apart, as most are, only their starts are listed and each end follows from the next start;
-// otherwise starts and ends are listed in one pass. A sparse mask is listed with tzcnt and blsr,
-// a dense one through a table (dense_from). Eight listed tokens are then converted together,
-// each from the white space before it, its sign read as a digit of zero; batches of shorter
-// numbers take narrower lanes (convert_listed). No step uses PEXT or PDEP, which AMD's
-// processors before Zen 3 run in microcode, so one set of steps serves every AVX2 processor.
-// The line writer formats eight values a step, a 32-bit lane each.
+// apart, as most are, only their starts are listed (x86.h); otherwise starts and ends are
+// listed in one pass. A sparse mask is listed with tzcnt and blsr, a dense one through a table
+// (dense_from). Eight listed tokens are then converted together, each from the white space
+// before it, its sign read as a digit of zero; batches of shorter numbers take narrower lanes
+// (x86.h's convert_listed). No step uses PEXT or PDEP, which AMD's processors before Zen 3 run
+// in microcode, so one set of steps serves every AVX2 processor. The line writer formats eight
+// values a step, a 32-bit lane each.
 
 #define PATH_SET avx2
 #define PATH_INSTRUCTION_SETS AVX2_INSTRUCTION_SETS
@@ -55,7 +55,7 @@ inline constexpr TokenPairs token_pairs;
 // here than with 12 or 16.
 constexpr int dense_from = 8;
 
-struct Avx2Steps : TableSteps<> {
+struct Avx2Steps : TableSteps<Avx2Steps> {
     // No minus signs: the conversion reads each token's sign from its bytes.
     static WindowMasks classify_window(const char* window) {
         return classify_by_tables<false>(window);
@@ -99,44 +99,17 @@ struct Avx2Steps : TableSteps<> {
         return static_cast<std::size_t>(listed);
     }
 
-    // Whether the round's tokens are one byte of white space apart, each starting just past
-    // the end of the one before: the round's first byte, white space, counts as an end.
-    static bool single_spaced(const RoundMasks& masks) {
-        std::uint64_t unlike = 0, after_end = 2;
-#pragma GCC unroll 4
-        for (std::size_t block = 0; block < masks.blocks; ++block) {
-            unlike |= masks.starts[block] ^ (masks.ends[block] << 1 | after_end);
-            after_end = masks.ends[block] >> (window - 1);
-        }
-        return unlike == 0;
-    }
-
-    // A round's starts and ends. Where its tokens are one byte of white space apart, as most
-    // are, the starts alone are listed: each end is the next start less one, and the last
-    // token, whose end may lie past the round, is left to the next round. Otherwise each
-    // block's two masks are listed as one, as no start shares a byte with an end, and the
-    // round's bounds, each token's start and then its end, are parted into the two lists
-    // eight tokens at a time. The signs are read with the digits (bytes_before), so only the
-    // positions are listed.
-    static std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
-        const bool spaced = single_spaced(masks);
+    // A round's starts and ends where its tokens are not all one byte apart: each block's two
+    // masks listed as one, as no start shares a byte with an end, and the round's bounds, each
+    // token's start and then its end, parted into the two lists eight tokens at a time.
+    static std::size_t list_bounds(const RoundMasks& masks, TokenList& list) {
         // A block has at most a bound a byte, and its listing stores at most a window of
         // entries from its first; the parting reads sixteen at a time, all within the array.
         alignas(32) std::uint16_t bounds[listed_blocks * window];
-        std::uint16_t* const listing = spaced ? list.starts : bounds;
-        const std::uint64_t listed_ends = spaced ? 0 : ~std::uint64_t{0};
         std::size_t listed = 0;
         for (std::size_t block = 0; block < masks.blocks; ++block) {
-            listed += list_positions(masks.starts[block] | (masks.ends[block] & listed_ends),
-                                     static_cast<std::uint16_t>(block * window), listing + listed);
-        }
-        if (spaced) {
-            for (std::size_t token = 0; token + 1 < listed; token += 8) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(list.ends + token),
-                                 _mm_sub_epi16(load<__m128i>(list.starts + token + 1),
-                                               splat<std::int16_t{1}, __m128i>()));
-            }
-            return listed == 0 ? 0 : listed - 1;
+            listed += list_positions(masks.starts[block] | masks.ends[block],
+                                     static_cast<std::uint16_t>(block * window), bounds + listed);
         }
         // Per 128-bit lane, the starts' words and then the ends'.
         const __m256i parting =
@@ -181,78 +154,19 @@ struct Avx2Steps : TableSteps<> {
         return {bytes, fours_of_digits(aligned)};
     }
 
-    // The values of a batch whose tokens have at most three characters each, eight ints in
-    // order: each token's 4 bytes from the white space before it in a 32-bit lane, where a
-    // shift by 3 - length bytes right-aligns its characters behind the zero of that byte and
-    // drops what follows them; a sign is the second byte.
-    static __m256i short_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
-        // The places of the bytes before the tokens, from the origin: a pointer to the byte
-        // before the origin may stand before the data.
-        const __m256i places_before =
-            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load<__m128i>(starts)), splat<1>());
-        const __m256i bytes =
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), places_before, 1);
-        const __m256i shift =
-            _mm256_sub_epi32(splat<24>(), _mm256_slli_epi32(_mm256_cvtepu16_epi32(lengths), 3));
-        const __m256i magnitude = fours_of_digits(_mm256_sllv_epi32(digit_values<4>(bytes), shift));
-        return negated_where(magnitude, minus_lanes(bytes));
-    }
-
-    // The 8 bytes of each of four listed tokens from the white space before it, a 64-bit lane
-    // each, in order.
-    static __m256i eight_bytes_of_four(const char* origin, const std::uint16_t* starts) {
-        return _mm256_setr_epi64x(
-            bytes_before<long long>(origin, starts, 0), bytes_before<long long>(origin, starts, 1),
-            bytes_before<long long>(origin, starts, 2), bytes_before<long long>(origin, starts, 3));
-    }
-
-    // For four listed tokens of at most seven characters each, a 64-bit lane each in order:
-    // their digits, four to a 32-bit lane, and their 8 bytes from the white space before them.
-    // A shift by 7 - length bytes right-aligns a token's characters behind the zero of that
-    // byte and drops what follows them.
-    struct FourTokens {
-        __m256i fours, bytes;
-    };
-    static FourTokens four_tokens(const char* origin, const std::uint16_t* starts,
-                                  __m128i lengths) {
-        const __m256i bytes = eight_bytes_of_four(origin, starts);
-        const __m256i shift = _mm256_sub_epi64(
-            splat<std::int64_t{56}>(), _mm256_slli_epi64(_mm256_cvtepu16_epi64(lengths), 3));
-        return {fours_of_digits(_mm256_sllv_epi64(digit_values<8>(bytes), shift)), bytes};
-    }
-
     // The values of a batch whose tokens have at most seven characters each, eight ints in
-    // order.
+    // order, from two registers of four tokens.
     static __m256i medium_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
-        const FourTokens low = four_tokens(origin, starts, lengths);
-        const FourTokens high =
-            four_tokens(origin, starts + 4, _mm_unpackhi_epi64(lengths, lengths));
+        const __m256i low_bytes = eight_bytes_each(origin, starts);
+        const __m256i high_bytes = eight_bytes_each(origin, starts + 4);
         // The packing interleaves the 128-bit lanes of its operands, and so does the shuffle of
         // the tokens' first four bytes: the tokens come in the order 0, 1, 4, 5, 2, 3, 6, 7, a
         // 32-bit lane each, and the last step restores theirs.
-        const __m256i magnitude = eights_of_fours(low.fours, high.fours);
-        const __m256i negative = minus_lanes(lanes_of_two<0x88>(low.bytes, high.bytes));
+        const __m256i magnitude =
+            eights_of_fours(fours_of_eight_bytes(low_bytes, lengths),
+                            fours_of_eight_bytes(high_bytes, _mm_unpackhi_epi64(lengths, lengths)));
+        const __m256i negative = minus_lanes(lanes_of_two<0x88>(low_bytes, high_bytes));
         return _mm256_permute4x64_epi64(negated_where(magnitude, negative), 0xD8);
-    }
-
-    static std::size_t convert_listed(const char* origin, const TokenList& list, std::size_t first,
-                                      std::size_t taken, int* sequence) {
-        const std::uint16_t* const starts = list.starts + first;
-        const __m128i lengths = token_lengths(list, first);
-        // Numbers of up to seven characters take two registers, and those of up to three, the
-        // usual sort of a dense block, one. A length above seven has a bit set above its lowest
-        // three, and one above three a bit above its lowest two.
-        if (!_mm_testz_si128(lengths, splat<std::int16_t{~7}, __m128i>())) {
-            const std::size_t converted = convertible(lengths, taken);
-            store_batch(long_values(origin, starts, lengths), converted, sequence);
-            return converted;
-        }
-        if (!_mm_testz_si128(lengths, splat<std::int16_t{~3}, __m128i>())) {
-            store_batch(medium_values(origin, starts, lengths), taken, sequence);
-        } else {
-            store_batch(short_values(origin, starts, lengths), taken, sequence);
-        }
-        return taken;
     }
 
     // The values of a batch of tokens of up to fifteen characters, eight ints in order, in

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The steps of the AVX-512 paths for amd64, 64 bytes at a time, with the byte instructions of
 // AVX-512BW and VBMI and the byte compression of VBMI2. A block is classified in one step, and
-// the compression lists its tokens' starts and ends in a few stores. Eight listed tokens are
-// converted together, each into a 16-byte slot from the white space before it, as the AVX2
-// steps do. The line writer compresses the slots of sixteen values a step.
+// the compression lists its tokens' starts, and where the round's tokens are not one byte of
+// white space apart its ends too, in a few stores. Eight listed tokens are converted together,
+// by the tiers of x86.h: up to seven characters in one register of eight 64-bit lanes, up to
+// three by AVX2's gather, which on a Zen 5 took ordercost in 0.954 x AVX2's time against 0.976
+// for the 64-bit lanes; longer ones each into a 16-byte slot from the white space before it, as
+// the AVX2 steps do. The line writer compresses the slots of sixteen values a step.
 
 // GCC 12's AVX-512 intrinsics start their results from _mm512_undefined_epi32(), which its
 // own analysis then takes for a value that is, or may be, used uninitialised (GCC bug 105593).
@@ -37,7 +40,7 @@ struct BatchLayout {
 };
 inline constexpr BatchLayout batch_layout;
 
-struct Avx512Steps : WideSteps<> {
+struct Avx512Steps : WideSteps<Avx512Steps> {
     template <ByteClass in_class>
     static __mmask64 class_mask(__m512i bytes) {
         return class_by_ranges<in_class, __mmask64>(
@@ -73,8 +76,8 @@ struct Avx512Steps : WideSteps<> {
         return static_cast<std::size_t>(std::popcount(mask));
     }
 
-    // Each block's starts, and then its ends; the signs are read with the digits.
-    static std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
+    // Where a round's tokens are not all one byte apart: each block's starts, and then its ends.
+    static std::size_t list_bounds(const RoundMasks& masks, TokenList& list) {
         std::size_t begun = 0, ended = 0;
         for (std::size_t block = 0; block < masks.blocks; ++block) {
             const auto base = static_cast<std::uint16_t>(block * window);
@@ -102,11 +105,9 @@ struct Avx512Steps : WideSteps<> {
         return _mm512_shuffle_epi8(digit_values<16>(loaded), from);
     }
 
-    static std::size_t convert_listed(const char* origin, const TokenList& list, std::size_t first,
-                                      std::size_t taken, int* sequence) {
-        const std::uint16_t* const starts = list.starts + first;
-        const __m128i length_words = token_lengths(list, first);
-        const std::size_t converted = convertible(length_words, taken);
+    // The values of a batch of tokens of up to fifteen characters, eight ints in order.
+    static __m256i long_values(const char* origin, const std::uint16_t* starts,
+                               __m128i length_words) {
         const __m512i lengths = _mm512_castsi128_si512(_mm_cvtepi16_epi8(length_words));
         // Eight digits to a 32-bit lane: per 128 bits the high and low eight of the token in
         // the first slot, then of the one in the second; as 64-bit lanes, one token each, in
@@ -121,8 +122,23 @@ struct Avx512Steps : WideSteps<> {
         const __m256i held = _mm512_cvtepi64_epi32(
             _mm512_min_epu64(magnitude, _mm512_set1_epi64(std::int64_t{1} << 31)));
         const __m256i minus = minus_lanes(_mm512_cvtepi64_epi32(_mm512_unpacklo_epi64(even, odd)));
-        store_batch(held_and_negated(held, minus), converted, sequence);
-        return converted;
+        return held_and_negated(held, minus);
+    }
+
+    // The values of a batch of tokens of up to seven characters, eight ints in order, from one
+    // register of eight tokens: each token's first four digits times 10^4 and its last four,
+    // in its 64-bit lane, narrowed to 32 bits, and negated where its first character, the
+    // second of its bytes, is a minus sign.
+    static __m256i medium_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
+        const __m512i bytes = eight_bytes_each(origin, starts);
+        const __m512i fours = fours_of_eight_bytes(bytes, lengths);
+        const __m512i magnitude =
+            _mm512_add_epi64(_mm512_mul_epu32(fours, splat<10000>()), _mm512_srli_epi64(fours, 32));
+        const __mmask8 minus =
+            _mm512_cmpeq_epi64_mask(bytes & splat<std::int64_t{0xFF00}>(),
+                                    splat<std::int64_t{only_byte<is_minus_sign>()} << 8>());
+        return _mm512_cvtepi64_epi32(
+            _mm512_mask_sub_epi64(magnitude, minus, _mm512_setzero_si512(), magnitude));
     }
 
     static constexpr std::size_t formatted_per_step = 16;

@@ -15,7 +15,7 @@
 namespace console::PATH_NAMESPACE {
 namespace {
 
-struct Sse41Steps : TableSteps<> {
+struct Sse41Steps : TableSteps<Sse41Steps> {
     // The window walk takes the sign of each token from the masks.
     static WindowMasks classify_window(const char* window) {
         return classify_by_tables<true>(window);

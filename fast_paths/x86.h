@@ -4,9 +4,10 @@
 // The steps that the amd64 sets share, written once over the width of their vectors: __m128i,
 // __m256i or __m512i. The file of a set defines WIDE(operation), its name for an intrinsic of
 // that width (_mm_, _mm256_ or _mm512_ before the operation), includes this header after
-// set_begin.h, and takes its steps from WideSteps<> or TableSteps<>. The operators | and |= of
-// GCC's and clang's vector types are the width's or. Both are templates only so that a set
-// compiles just the steps that it uses.
+// set_begin.h, and derives its steps from WideSteps<its steps> or TableSteps<its steps>, which
+// take the steps that differ from set to set (Steps::) from it. The operators |, & and |= of
+// GCC's and clang's vector types are the width's. Being templates, they compile for a set just
+// the steps that it uses.
 
 #if !defined(WIDE)
 #error "WIDE must be defined by the file of the steps"
@@ -28,9 +29,9 @@ struct RightAlignment {
 };
 inline constexpr RightAlignment right_alignment;
 
-template <typename Byte = char>
+template <typename Steps>
 struct WideSteps {
-    using Wide = decltype(WIDE(set1_epi8)(Byte{}));
+    using Wide = decltype(WIDE(set1_epi8)(char{}));
     static constexpr std::size_t block_bytes = window, parts = window / sizeof(Wide);
 
     // A vector (Wide, unless another is named) of value in every lane of value's type. GCC
@@ -88,16 +89,17 @@ struct WideSteps {
     // whatever it is, by taking 0xFF from it.
     static_assert(byte_ranges<is_sign>.ranges[byte_ranges<is_sign>.count - 1].last < '0',
                   "the conversion reads a sign as a digit of zero: every sign is below '0'");
+    template <std::size_t width, std::size_t vector_bytes = sizeof(Wide)>
+    struct DigitSubtrahends {
+        alignas(vector_bytes) std::uint8_t bytes[vector_bytes];
+        constexpr DigitSubtrahends() : bytes{} {
+            for (std::size_t byte = 0; byte < vector_bytes; ++byte)
+                bytes[byte] = byte % width == 0 ? 0xFF : '0';
+        }
+    };
     template <std::size_t width>
     static Wide digit_values(Wide bytes) {
-        struct Subtrahends {
-            alignas(sizeof(Wide)) std::uint8_t bytes[sizeof(Wide)];
-            constexpr Subtrahends() : bytes{} {
-                for (std::size_t byte = 0; byte < sizeof(Wide); ++byte)
-                    bytes[byte] = byte % width == 0 ? 0xFF : '0';
-            }
-        };
-        static constexpr Subtrahends subtrahends;
+        static constexpr DigitSubtrahends<width> subtrahends;
         return WIDE(subs_epu8)(bytes, load(subtrahends.bytes));
     }
 
@@ -132,11 +134,119 @@ struct WideSteps {
         _mm256_maskstore_epi32(sequence, stored, values);
     }
 
+    // Whether the round's tokens are one byte of white space apart, each starting just past
+    // the end of the one before: the round's first byte, white space, counts as an end.
+    static bool single_spaced(const RoundMasks& masks) {
+        std::uint64_t unlike = 0, after_end = 2;
+#pragma GCC unroll 4
+        for (std::size_t block = 0; block < masks.blocks; ++block) {
+            unlike |= masks.starts[block] ^ (masks.ends[block] << 1 | after_end);
+            after_end = masks.ends[block] >> (window - 1);
+        }
+        return unlike == 0;
+    }
+
+    // Lists a round's starts and ends (the walk's list_tokens). Where its tokens are one byte
+    // of white space apart, as most are, it lists the starts alone, by the set's
+    // list_positions: each end is the next start less one, and the last token, whose end may
+    // lie past the round, is left to the next round. Otherwise the set's list_bounds lists
+    // both. The signs are read with the digits (bytes_before), so only positions are listed.
+    static std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
+        if (!single_spaced(masks)) return Steps::list_bounds(masks, list);
+        std::size_t listed = 0;
+        for (std::size_t block = 0; block < masks.blocks; ++block) {
+            listed += Steps::list_positions(masks.starts[block],
+                                            static_cast<std::uint16_t>(block * window),
+                                            list.starts + listed);
+        }
+        constexpr std::size_t per_store = sizeof(Wide) / sizeof(std::uint16_t);
+        static_assert(listed_blocks * TokenList::most_per_block - 1 + per_store <=
+                      TokenList::capacity);
+        for (std::size_t token = 0; token + 1 < listed; token += per_store) {
+            const Wide ends =
+                WIDE(sub_epi16)(load(list.starts + token + 1), splat<std::int16_t{1}>());
+            std::memcpy(list.ends + token, &ends, sizeof ends);
+        }
+        return listed == 0 ? 0 : listed - 1;
+    }
+
+    // Converts the listed tokens from first on (the walk's convert_listed) by the set's values
+    // for the longest of the batch: long_values up to fifteen characters, where it stops
+    // before the first longer one; medium_values up to seven, the usual sort of a sparse
+    // block; and short_values up to three, that of a dense one. A length above seven has a
+    // bit set above its lowest three, and one above three a bit above its lowest two.
+    static std::size_t convert_listed(const char* origin, const TokenList& list, std::size_t first,
+                                      std::size_t taken, int* sequence) {
+        const std::uint16_t* const starts = list.starts + first;
+        const __m128i lengths = token_lengths(list, first);
+        if (!_mm_testz_si128(lengths, (splat<std::int16_t{~7}, __m128i>()))) {
+            const std::size_t converted = convertible(lengths, taken);
+            store_batch(Steps::long_values(origin, starts, lengths), converted, sequence);
+            return converted;
+        }
+        if (!_mm_testz_si128(lengths, (splat<std::int16_t{~3}, __m128i>()))) {
+            store_batch(Steps::medium_values(origin, starts, lengths), taken, sequence);
+        } else {
+            store_batch(Steps::short_values(origin, starts, lengths), taken, sequence);
+        }
+        return taken;
+    }
+
+    // The values of a batch whose tokens have at most three characters each, eight ints in
+    // order: each token's 4 bytes from the white space before it in a 32-bit lane, where a
+    // shift by 3 - length bytes right-aligns its characters behind the zero of that byte and
+    // drops what follows them; a sign is the second byte. It takes 32-byte vectors whatever the
+    // set's width, as digit_values<4> and fours_of_digits do.
+    static __m256i short_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
+        // The places of the bytes before the tokens, from the origin: a pointer to the byte
+        // before the origin may stand before the data.
+        const __m256i places_before =
+            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load<__m128i>(starts)), (splat<1, __m256i>()));
+        const __m256i bytes =
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), places_before, 1);
+        static constexpr DigitSubtrahends<4, sizeof(__m256i)> subtrahends;
+        const __m256i digits = _mm256_subs_epu8(bytes, load<__m256i>(subtrahends.bytes));
+        const __m256i shift = _mm256_sub_epi32(
+            (splat<24, __m256i>()), _mm256_slli_epi32(_mm256_cvtepu16_epi32(lengths), 3));
+        const __m256i magnitude =
+            _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_sllv_epi32(digits, shift),
+                                                   _mm256_set1_epi16(tens_and_ones)),
+                              _mm256_set1_epi32(hundreds_and_ones));
+        return negated_where(magnitude, minus_lanes(bytes));
+    }
+
+    // The 8 bytes of each of the first listed tokens from the white space before it, a 64-bit
+    // lane each, in order.
+    template <typename Lanes = Wide>
+    static Lanes eight_bytes_each(const char* origin, const std::uint16_t* starts) {
+        const auto bytes = [origin, starts](int token) {
+            return bytes_before<long long>(origin, starts, token);
+        };
+        if constexpr (sizeof(Lanes) == 64) {
+            return _mm512_setr_epi64(bytes(0), bytes(1), bytes(2), bytes(3), bytes(4), bytes(5),
+                                     bytes(6), bytes(7));
+        } else {
+            return _mm256_setr_epi64x(bytes(0), bytes(1), bytes(2), bytes(3));
+        }
+    }
+
+    // The digits of tokens of at most seven characters, four to a 32-bit lane, the first four
+    // in the low one, from their 8 bytes from the white space before each (a 64-bit lane a
+    // token) and their lengths (16 bits each). A shift by 7 - length bytes right-aligns a
+    // token's characters behind the zero of that byte and drops what follows them.
+    static Wide fours_of_eight_bytes(Wide bytes, __m128i lengths) {
+        const Wide shift = WIDE(sub_epi64)(splat<std::int64_t{56}>(),
+                                           WIDE(slli_epi64)(WIDE(cvtepu16_epi64)(lengths), 3));
+        return fours_of_digits(WIDE(sllv_epi64)(digit_values<8>(bytes), shift));
+    }
+
     // The number that the four digit values of each 32-bit lane spell, the first the most
     // significant.
+    static constexpr short tens_and_ones = 0x010A;        // of two bytes, for pmaddubsw
+    static constexpr int hundreds_and_ones = 0x00010064;  // of two 16-bit lanes, for pmaddwd
     static Wide fours_of_digits(Wide digits) {
-        return WIDE(madd_epi16)(WIDE(maddubs_epi16)(digits, WIDE(set1_epi16)(0x010A)),
-                                WIDE(set1_epi32)(0x00010064));
+        return WIDE(madd_epi16)(WIDE(maddubs_epi16)(digits, WIDE(set1_epi16)(tens_and_ones)),
+                                WIDE(set1_epi32)(hundreds_and_ones));
     }
 
     // The fours of two registers, packed to 16 bits in the order of packus (each 128-bit lane
@@ -216,8 +326,9 @@ struct WideSteps {
     }
 
     // Whether any 32-bit lane of first has a bit that second has.
-    static bool any_common_bits(Wide first, Wide second) {
-        if constexpr (sizeof(Wide) == 64) {
+    template <typename Lanes>
+    static bool any_common_bits(Lanes first, Lanes second) {
+        if constexpr (sizeof(Lanes) == 64) {
             return _mm512_test_epi32_mask(first, second) != 0;
         } else {
             return !_mm256_testz_si256(first, second);
@@ -239,11 +350,11 @@ struct WideSteps {
 
 // The classification by tables, which the SSE4.1 and AVX2 steps take; the AVX-512 steps compare
 // into masks.
-template <typename Byte = char>
-struct TableSteps : WideSteps<Byte> {
-    using typename WideSteps<Byte>::Wide;
-    using WideSteps<Byte>::load;
-    using WideSteps<Byte>::parts;
+template <typename Steps>
+struct TableSteps : WideSteps<Steps> {
+    using typename WideSteps<Steps>::Wide;
+    using WideSteps<Steps>::load;
+    using WideSteps<Steps>::parts;
 
     // The lanes of bytes in a class, by a shuffle of each of its tables (text/byte_classes.h),
     // taken from each 128-bit lane, and a compare.

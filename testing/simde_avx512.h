@@ -5,7 +5,8 @@
 // the AVX-512 steps compiled a second time (testing/CMakeLists.txt). SIMDe gives the intrinsics
 // their native names; this header adds, lane by lane as Intel's pseudo-code states them, those
 // that Debian 12's SIMDe (0.7.4) lacks, and mends one alias that it declares with four
-// parameters, and one that it implements with an overflow. tests/simde_avx512_test.cpp holds each
+// parameters, one that it implements with an overflow, and one that tests one half of a vector
+// where the instruction tests both. tests/simde_avx512_test.cpp holds each
 // one to cases worked from that pseudo-code.
 
 #define SIMDE_ENABLE_NATIVE_ALIASES
@@ -35,6 +36,15 @@ struct EmulatedLanes {
     void store(void* vector) const { std::memcpy(vector, lane, bytes); }
 };
 
+// SIMDe's PTEST answers "all zero" where either 64-bit half of a & b is zero; the instruction
+// answers so only where both are.
+#undef _mm_testz_si128
+#define _mm_testz_si128(a, b) emulated_testz_si128(a, b)
+inline int emulated_testz_si128(__m128i a, __m128i b) {
+    const EmulatedLanes<std::uint64_t, 16> first(&a), second(&b);
+    return ((first.lane[0] & second.lane[0]) | (first.lane[1] & second.lane[1])) == 0;
+}
+
 // VPCOMPRESSB with zeroing: the bytes of a whose bit of k is set, in order, then zeros.
 inline __m512i _mm512_maskz_compress_epi8(__mmask64 k, __m512i a) {
     const EmulatedLanes<std::uint8_t, 64> from(&a);
@@ -48,14 +58,25 @@ inline __m512i _mm512_maskz_compress_epi8(__mmask64 k, __m512i a) {
     return result;
 }
 
-// VPMOVZXBW: each byte of a, zero-extended to 16 bits.
-inline __m512i _mm512_cvtepu8_epi16(__m256i a) {
-    const EmulatedLanes<std::uint8_t, 32> from(&a);
-    EmulatedLanes<std::uint16_t, 64> to;
-    for (int j = 0; j < 32; ++j) to.lane[j] = from.lane[j];
+// VPMOVZX: each lane of the from_bytes at a, From, zero-extended to To, as many as fill 64 bytes.
+template <typename From, typename To, std::size_t from_bytes>
+inline __m512i emulated_zero_extended(const void* a) {
+    const EmulatedLanes<From, from_bytes> from(a);
+    EmulatedLanes<To, 64> to;
+    for (std::size_t j = 0; j < 64 / sizeof(To); ++j) to.lane[j] = from.lane[j];
     __m512i result;
     to.store(&result);
     return result;
+}
+
+// VPMOVZXBW: each byte of a, zero-extended to 16 bits.
+inline __m512i _mm512_cvtepu8_epi16(__m256i a) {
+    return emulated_zero_extended<std::uint8_t, std::uint16_t, sizeof a>(&a);
+}
+
+// VPMOVZXWQ: each of the eight 16-bit lanes of a, zero-extended to 64 bits.
+inline __m512i _mm512_cvtepu16_epi64(__m128i a) {
+    return emulated_zero_extended<std::uint16_t, std::uint64_t, sizeof a>(&a);
 }
 
 // VPSRAD by an immediate: each 32-bit lane shifted right, the sign shifted in; by 32 or more,

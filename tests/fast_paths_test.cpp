@@ -97,15 +97,41 @@ TEST(FastPaths, TheBuildHasThePathsOfItsTargetUpToItsFastest) {
     EXPECT_EQ(table, sets_of_the_build());
 }
 
+#if defined(__x86_64__)
+// The instruction sets of each amd64 row, as instruction_sets.h lists them.
+struct RowInstructionSets {
+    const char* row;
+    std::initializer_list<const char*> sets;
+};
+const RowInstructionSets row_instruction_sets[] = {
+    {"portable", {}},
+    {"sse41", {SSE41_INSTRUCTION_SETS(LISTED_NAME)}},
+    {"avx2", {AVX2_INSTRUCTION_SETS(LISTED_NAME)}},
+    {"avx512", {AVX512_INSTRUCTION_SETS(LISTED_NAME)}}};
+
+bool processor_runs(const std::string& row) {
+    for (const RowInstructionSets& listed : row_instruction_sets) {
+        if (row == listed.row) return processor_has_all(listed.sets);
+    }
+    ADD_FAILURE() << "no instruction sets are listed for the row " << row;
+    return false;
+}
+
+// A row whose runs_here said no where the processor runs it would be skipped by every test,
+// and one that said yes where it does not would crash the programs.
+TEST(FastPaths, EachRowRunsHereWhereTheProcessorHasItsInstructionSets) {
+    for (std::size_t index = 0; index < console::fast_path_count; ++index) {
+        const console::FastPathRow& row = *console::all_fast_paths[index];
+        EXPECT_EQ(row.runs_here(), processor_runs(row.name)) << row.name;
+    }
+}
+#endif
+
 TEST(FastPaths, TheFastestThatTheProcessorRunsIsChosen) {
     std::string expected = "portable";
 #if defined(__x86_64__)
-    if (built("avx512") && processor_has_all({AVX512_INSTRUCTION_SETS(LISTED_NAME)})) {
-        expected = "avx512";
-    } else if (built("avx2") && processor_has_all({AVX2_INSTRUCTION_SETS(LISTED_NAME)})) {
-        expected = "avx2";
-    } else if (built("sse41") && processor_has_all({SSE41_INSTRUCTION_SETS(LISTED_NAME)})) {
-        expected = "sse41";
+    for (const std::string& set : sets_of_the_build()) {
+        if (processor_runs(set)) expected = set;
     }
 #elif defined(__aarch64__) && !defined(__AARCH64EB__)
     if (built("neon")) expected = "neon";  // every arm64 processor has NEON

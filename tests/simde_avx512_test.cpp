@@ -44,6 +44,10 @@ TEST(EmulatedAvx512, WideningAndNarrowingTakeEachLaneWithoutItsSign) {
     EXPECT_EQ(widened[2], 0x0080);
     EXPECT_EQ(widened[3], 0x007F);
     EXPECT_EQ(widened[31], 42);
+    // And from 16 bits to 64: 0x8000 becomes 0x8000, not 0xFFFFFFFFFFFF8000.
+    EXPECT_EQ((lanes_of<std::uint64_t, 8>(
+                  _mm512_cvtepu16_epi64(_mm_setr_epi16(-32768, -1, 1, 0, 0x1234, 0, 0, 7)))),
+              (std::array<std::uint64_t, 8>{0x8000, 0xFFFF, 1, 0, 0x1234, 0, 0, 7}));
     // Truncation: the low byte of each word in the low eight bytes, then zeros.
     const auto narrowed = lanes_of<std::uint8_t, 16>(
         _mm_cvtepi16_epi8(_mm_setr_epi16(0x1234, -1, 0x00FF, 0x0100, 5, 6, 7, -32768)));
@@ -91,6 +95,16 @@ TEST(EmulatedAvx512, ShuffleTakesTwoQuartersFromEachSource) {
               (std::array<std::int64_t, 8>{3, 3, 2, 2, 11, 11, 10, 10}));
     EXPECT_EQ((lanes_of<std::int64_t, 8>(_mm512_shuffle_i64x2(a, b, 0x88))),
               (std::array<std::int64_t, 8>{0, 0, 2, 2, 10, 10, 12, 12}));
+}
+
+TEST(EmulatedAvx512, TestOfZerosTakesBothHalves) {
+    const __m128i low_half = _mm_setr_epi16(8, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i high_half = _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, 8);
+    const __m128i eights = _mm_set1_epi16(8);
+    EXPECT_EQ(_mm_testz_si128(low_half, eights), 0);
+    EXPECT_EQ(_mm_testz_si128(high_half, eights), 0);
+    EXPECT_EQ(_mm_testz_si128(low_half, high_half), 1);
+    EXPECT_EQ(_mm_testz_si128(eights, _mm_set1_epi16(~8)), 1);
 }
 
 TEST(EmulatedAvx512, AbsoluteValueKeepsTheLeastInt) {
