@@ -67,13 +67,29 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
                                 0x0F0E0D0C0B0A0908, 0x0706050403020100);
     }
 
-    // The places of mask's set bits (at most 32), from base, at list.
+    // The places of mask's set bits (at most 32), from base, at list: the compression's bytes
+    // widened to 16 bits and stored in 16, 32 or 64 bytes, the fewest that hold them. On a
+    // Zen 5, with 64 bytes stored for every block, the conversion of seqsearch's full-range
+    // integers took 1.29 x as long, and that of ordercost's items 1.22 x.
     static std::size_t list_positions(std::uint64_t mask, std::uint16_t base, std::uint16_t* list) {
         const __m512i lanes = _mm512_maskz_compress_epi8(mask, lane_numbers());
-        const __m512i offset = _mm512_set1_epi16(static_cast<short>(base));
-        _mm512_storeu_si512(
-            list, _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(lanes)), offset));
-        return static_cast<std::size_t>(std::popcount(mask));
+        const __m128i first_lanes = _mm512_castsi512_si128(lanes);
+        const auto offset = static_cast<short>(base);
+        const auto listed = static_cast<std::size_t>(std::popcount(mask));
+        if (listed <= 8) {
+            const __m128i places =
+                _mm_add_epi16(_mm_cvtepu8_epi16(first_lanes), _mm_set1_epi16(offset));
+            std::memcpy(list, &places, sizeof places);
+        } else if (listed <= 16) {
+            const __m256i places =
+                _mm256_add_epi16(_mm256_cvtepu8_epi16(first_lanes), _mm256_set1_epi16(offset));
+            std::memcpy(list, &places, sizeof places);
+        } else {
+            const __m512i places = _mm512_add_epi16(
+                _mm512_cvtepu8_epi16(_mm512_castsi512_si256(lanes)), _mm512_set1_epi16(offset));
+            std::memcpy(list, &places, sizeof places);
+        }
+        return listed;
     }
 
     // Where a round's tokens are not all one byte apart: each block's starts, and then its ends.
