@@ -3,10 +3,10 @@
 // AVX-512BW and VBMI and the byte compression of VBMI2. A block is classified in one step, and
 // the compression lists its tokens' starts, and where the round's tokens are not one byte of
 // white space apart its ends too, in a few stores. Eight listed tokens are converted together,
-// by the tiers of x86.h: up to seven characters in one register of eight 64-bit lanes, up to
-// three by AVX2's gather, which on a Zen 5 took ordercost in 0.954 x AVX2's time against 0.976
-// for the 64-bit lanes; longer ones each into a 16-byte slot from the white space before it, as
-// the AVX2 steps do. The line writer compresses the slots of sixteen values a step.
+// by the tiers of x86.h: up to three characters by one byte permutation of a 64-byte load where
+// the batch fits in one, and by AVX2's gather where not; up to seven in one register of eight
+// 64-bit lanes; longer ones each into a 16-byte slot from the white space before it, as the
+// AVX2 steps do. The line writer compresses the slots of sixteen values a step.
 
 // GCC 12's AVX-512 intrinsics start their results from _mm512_undefined_epi32(), which its
 // own analysis then takes for a value that is, or may be, used uninitialised (GCC bug 105593).
@@ -39,6 +39,17 @@ struct BatchLayout {
     }
 };
 inline constexpr BatchLayout batch_layout;
+
+// For each 32-bit lane of a 32-byte vector, its first byte in all four of its bytes, as a
+// byte shuffle within 128-bit lanes.
+struct FirstBytes {
+    alignas(32) std::uint8_t lanes[32];
+    constexpr FirstBytes() : lanes{} {
+        for (int lane = 0; lane < 32; ++lane)
+            lanes[lane] = static_cast<std::uint8_t>(lane % 16 / 4 * 4);
+    }
+};
+inline constexpr FirstBytes four_of_first_bytes;
 
 struct Avx512Steps : WideSteps<Avx512Steps> {
     template <ByteClass in_class>
@@ -155,6 +166,31 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
                                     splat<std::int64_t{only_byte<is_minus_sign>()} << 8>());
         return _mm512_cvtepi64_epi32(
             _mm512_mask_sub_epi64(magnitude, minus, _mm512_setzero_si512(), magnitude));
+    }
+
+    // The values of a batch of tokens of up to three characters. Where the batch's bytes, from
+    // the white space before its first token to the fourth byte from there of its last, fit in
+    // 64, one load and a byte permutation take each token's 4 bytes to its 32-bit lane; the
+    // load ends at the last token's fourth byte, or 64 bytes from the origin, as the gather
+    // reads too. Other batches take the gather, and so does one short of eight tokens, whose
+    // entries past the round's last token start at 1, below the first. On a Zen 5 the gather
+    // took the conversion of single-digit tokens 1.28 x as long, and that of ordercost's items as
+    // long.
+    static __m256i short_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
+        const std::size_t first = starts[0], last = starts[batch - 1];
+        const std::size_t from = last + 3 > window ? last + 3 - window : 0;
+        if (last < first || first - 1 < from)
+            return WideSteps::short_values(origin, starts, lengths);
+        const __m256i places_before =
+            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load<__m128i>(starts)),
+                             _mm256_set1_epi32(static_cast<int>(from) + 1));
+        // Each token's place in every byte of its lane, plus the byte's own place there.
+        const __m256i each_byte =
+            _mm256_shuffle_epi8(places_before, load<__m256i>(four_of_first_bytes.lanes));
+        const __m256i places = _mm256_add_epi8(each_byte, (splat<0x03020100, __m256i>()));
+        const __m512i bytes = _mm512_permutexvar_epi8(
+            _mm512_inserti64x4(_mm512_setzero_si512(), places, 0), load(origin + from));
+        return short_values_of(_mm512_castsi512_si256(bytes), lengths);
     }
 
     static constexpr std::size_t formatted_per_step = 16;

@@ -193,17 +193,11 @@ struct WideSteps {
     }
 
     // The values of a batch whose tokens have at most three characters each, eight ints in
-    // order: each token's 4 bytes from the white space before it in a 32-bit lane, where a
+    // order, from each token's 4 bytes from the white space before it, a 32-bit lane each: a
     // shift by 3 - length bytes right-aligns its characters behind the zero of that byte and
     // drops what follows them; a sign is the second byte. It takes 32-byte vectors whatever the
     // set's width, as digit_values<4> and fours_of_digits do.
-    static __m256i short_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
-        // The places of the bytes before the tokens, from the origin: a pointer to the byte
-        // before the origin may stand before the data.
-        const __m256i places_before =
-            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load<__m128i>(starts)), (splat<1, __m256i>()));
-        const __m256i bytes =
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), places_before, 1);
+    static __m256i short_values_of(__m256i bytes, __m128i lengths) {
         static constexpr DigitSubtrahends<4, sizeof(__m256i)> subtrahends;
         const __m256i digits = _mm256_subs_epu8(bytes, load<__m256i>(subtrahends.bytes));
         const __m256i shift = _mm256_sub_epi32(
@@ -213,6 +207,17 @@ struct WideSteps {
                                                    _mm256_set1_epi16(tens_and_ones)),
                               _mm256_set1_epi32(hundreds_and_ones));
         return negated_where(magnitude, minus_lanes(bytes));
+    }
+
+    // The values of a batch of tokens of up to three characters, their bytes gathered.
+    static __m256i short_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
+        // The places of the bytes before the tokens, from the origin: a pointer to the byte
+        // before the origin may stand before the data.
+        const __m256i places_before =
+            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load<__m128i>(starts)), (splat<1, __m256i>()));
+        return short_values_of(
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), places_before, 1),
+            lengths);
     }
 
     // The 8 bytes of each of the first listed tokens from the white space before it, a 64-bit

@@ -428,6 +428,23 @@ std::vector<SweepText> lone_sign_before_one_digit_numbers() {
     return texts;
 }
 
+// Numbers of one to three characters, signs among them, ever further apart: eight of them
+// span fewer bytes than a 64-byte block, or more.
+std::vector<SweepText> short_numbers_far_apart() {
+    const char* const numbers[] = {"7", "-8", "+9", "12", "-34", "567", "0", "+1"};
+    std::vector<SweepText> texts;
+    for (std::size_t blanks = 1; blanks <= 12; ++blanks) {
+        std::string text;
+        for (std::size_t token = 0; token < 200; ++token) {
+            text += std::string(blanks + token % 3, ' ') + numbers[token % 8];
+        }
+        texts.push_back(
+            {std::to_string(blanks) + " to " + std::to_string(blanks + 2) + " blanks apart",
+             text + std::string(100, ' '), 200, 0});
+    }
+    return texts;
+}
+
 // 130000 characters, with white space among them and a run of it longer than a block.
 std::vector<SweepText> long_character_sequence() {
     std::string text;
@@ -461,6 +478,7 @@ const Sweep sweeps[] = {
     {"LongIntegerSequence", long_integer_sequence, {0, 65536, 70001, 4093}},
     {"NumbersOneSpaceApartBrokenAnywhere", numbers_one_space_apart_broken_anywhere, {0}},
     {"LoneSignBeforeOneDigitNumbers", lone_sign_before_one_digit_numbers, {0}},
+    {"ShortNumbersFarApart", short_numbers_far_apart, {0, 77}},
     {"LongCharacterSequence", long_character_sequence, {0, 65536, 70001, 4093}},
 };
 void PrintTo(const Sweep& sweep, std::ostream* out) { *out << sweep.name; }
