@@ -229,10 +229,16 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
         return out;
     }
 
+    // A block without white space is stored as two halves: on a Zen 5, one store of 64 bytes,
+    // which crosses a cache line wherever the copy is not aligned to one, took the copy of
+    // palindrome's characters 1.11 to 1.16 x as long.
     static bool store_if_no_white_space(const char* from, char* to) {
         const __m512i bytes = load(from);
         if (class_mask<is_white_space>(bytes) != 0) return false;
-        _mm512_storeu_si512(to, bytes);
+        const __m256i low = _mm512_castsi512_si256(bytes),
+                      high = _mm512_extracti64x4_epi64(bytes, 1);
+        std::memcpy(to, &low, 32);
+        std::memcpy(to + 32, &high, 32);
         return true;
     }
 };
