@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The steps of the AVX2 paths for amd64, 32 bytes at a time, for the two-stage walk. A block of
-// 64 bytes is classified in two loads. Where a round's tokens are one byte of white space
-// apart, as most are, only their starts are listed (x86.h); otherwise starts and ends are
-// listed in one pass. A sparse mask is listed with tzcnt and blsr, a dense one through a table
-// (dense_from). Eight listed tokens are then converted together, each from the white space
-// before it, its sign read as a digit of zero; batches of shorter numbers take narrower lanes
-// (x86.h's convert_listed). No step uses PEXT or PDEP, which AMD's processors before Zen 3 run
-// in microcode, so one set of steps serves every AVX2 processor. The line writer formats eight
-// values a step, a 32-bit lane each.
+// The steps of the AVX2 paths for amd64, 32 bytes at a time, for the two-stage walk: a block of
+// 64 bytes is classified in two loads, and its tokens listed (x86.h) with tzcnt and blsr where
+// sparse, through a table (dense_from) where dense. Eight listed tokens are converted together
+// by x86.h's tiers, each from the white space before it, its sign a digit of zero. No step uses
+// PEXT or PDEP, which AMD's processors before Zen 3 run in microcode. The line writer formats
+// eight values a step, a 32-bit lane each.
 
 #define PATH_SET avx2
 #define PATH_INSTRUCTION_SETS AVX2_INSTRUCTION_SETS
@@ -99,9 +96,8 @@ struct Avx2Steps : TableSteps<Avx2Steps> {
         return static_cast<std::size_t>(listed);
     }
 
-    // A round's starts and ends where its tokens are not all one byte apart: each block's two
-    // masks listed as one, as no start shares a byte with an end, and the round's bounds, each
-    // token's start and then its end, parted into the two lists eight tokens at a time.
+    // A round's starts and ends where its tokens are not all one byte apart: each block's masks
+    // listed as one (no start is an end), then parted into the two lists eight tokens at a time.
     static std::size_t list_bounds(const RoundMasks& masks, TokenList& list) {
         // A block has at most a bound a byte, and its listing stores at most a window of
         // entries from its first; the parting reads sixteen at a time, all within the array.
@@ -134,11 +130,9 @@ struct Avx2Steps : TableSteps<Avx2Steps> {
             _mm256_shuffle_ps(_mm256_castsi256_ps(first), _mm256_castsi256_ps(second), lanes));
     }
 
-    // For the tokens low and high of a batch (starts from its first), one a 128-bit lane: their
-    // bytes from the white space before them, and from those and the batch's lengths (a byte
-    // each, in both 128-bit lanes) four digits to a 32-bit lane. The shuffle right-aligns a
-    // token's characters behind zeros: lane i takes byte i - 15 + length, which is the zero of
-    // the white space before the token, or negative and so a zero, before its start.
+    // For the tokens low and high of a batch, one a 128-bit lane: their bytes from the white
+    // space before them, and from those and the batch's lengths (a byte each, in both 128-bit
+    // lanes) four digits to a 32-bit lane, the characters right-aligned (right_alignment).
     struct TwoTokens {
         __m256i bytes, fours;
     };
@@ -154,14 +148,12 @@ struct Avx2Steps : TableSteps<Avx2Steps> {
         return {bytes, fours_of_digits(aligned)};
     }
 
-    // The values of a batch whose tokens have at most seven characters each, eight ints in
-    // order, from two registers of four tokens.
+    // The values of a batch of tokens of up to seven characters, from two registers of four.
     static __m256i medium_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
         const __m256i low_bytes = eight_bytes_each(origin, starts);
         const __m256i high_bytes = eight_bytes_each(origin, starts + 4);
-        // The packing interleaves the 128-bit lanes of its operands, and so does the shuffle of
-        // the tokens' first four bytes: the tokens come in the order 0, 1, 4, 5, 2, 3, 6, 7, a
-        // 32-bit lane each, and the last step restores theirs.
+        // The packing, and the shuffle of the first four bytes, interleave 128-bit lanes: the
+        // tokens come in the order 0, 1, 4, 5, 2, 3, 6, 7, which the last step restores.
         const __m256i magnitude =
             eights_of_fours(fours_of_eight_bytes(low_bytes, lengths),
                             fours_of_eight_bytes(high_bytes, _mm_unpackhi_epi64(lengths, lengths)));

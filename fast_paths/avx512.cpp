@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The steps of the AVX-512 paths for amd64, 64 bytes at a time, with the byte instructions of
-// AVX-512BW and VBMI and the byte compression of VBMI2. A block is classified in one step, and
-// the compression lists its tokens' starts, and where the round's tokens are not one byte of
-// white space apart its ends too, in a few stores. Eight listed tokens are converted together,
-// by the tiers of x86.h: up to three characters by one byte permutation of a 64-byte load where
-// the batch fits in one, and by AVX2's gather where not; up to seven in one register of eight
-// 64-bit lanes; longer ones each into a 16-byte slot from the white space before it, as the
-// AVX2 steps do. The line writer compresses the slots of sixteen values a step.
+// AVX-512BW and VBMI and the byte compression of VBMI2: a block is classified in one step and its
+// tokens listed by compression. Batches of eight take x86.h's tiers: up to three characters by a
+// byte permutation (or AVX2's gather), up to seven in eight 64-bit lanes, longer ones each into a
+// 16-byte slot. The line writer compresses the slots of sixteen values a step.
 
 // GCC 12's AVX-512 intrinsics start their results from _mm512_undefined_epi32(), which its
 // own analysis then takes for a value that is, or may be, used uninitialised (GCC bug 105593).
@@ -40,17 +37,6 @@ struct BatchLayout {
 };
 inline constexpr BatchLayout batch_layout;
 
-// For each 32-bit lane of a 32-byte vector, its first byte in all four of its bytes, as a
-// byte shuffle within 128-bit lanes.
-struct FirstBytes {
-    alignas(32) std::uint8_t lanes[32];
-    constexpr FirstBytes() : lanes{} {
-        for (int lane = 0; lane < 32; ++lane)
-            lanes[lane] = static_cast<std::uint8_t>(lane % 16 / 4 * 4);
-    }
-};
-inline constexpr FirstBytes four_of_first_bytes;
-
 struct Avx512Steps : WideSteps<Avx512Steps> {
     template <ByteClass in_class>
     static __mmask64 class_mask(__m512i bytes) {
@@ -78,10 +64,9 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
                                 0x0F0E0D0C0B0A0908, 0x0706050403020100);
     }
 
-    // The places of mask's set bits (at most 32), from base, at list: the compression's bytes
-    // widened to 16 bits and stored in 16, 32 or 64 bytes, the fewest that hold them. On a
-    // Zen 5, with 64 bytes stored for every block, the conversion of seqsearch's full-range
-    // integers took 1.29 x as long, and that of ordercost's items 1.22 x.
+    // The places of mask's set bits (at most 32), from base, at list, in 16, 32 or 64 bytes, the
+    // fewest that hold them: on a Zen 5, 64 bytes for every block (a store across a cache line
+    // more often) took seqsearch's conversion 1.29 x as long, and ordercost's 1.22 x.
     static std::size_t list_positions(std::uint64_t mask, std::uint16_t base, std::uint16_t* list) {
         const __m512i lanes = _mm512_maskz_compress_epi8(mask, lane_numbers());
         const __m128i first_lanes = _mm512_castsi512_si128(lanes);
@@ -136,26 +121,20 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
     static __m256i long_values(const char* origin, const std::uint16_t* starts,
                                __m128i length_words) {
         const __m512i lengths = _mm512_castsi128_si512(_mm_cvtepi16_epi8(length_words));
-        // Eight digits to a 32-bit lane: per 128 bits the high and low eight of the token in
-        // the first slot, then of the one in the second; as 64-bit lanes, one token each, in
-        // order, as the first eight bytes of the slots are.
+        // Eight digits to a 32-bit lane; as 64-bit lanes, one token each, in order.
         const __m512i even = four_loads(origin, starts), odd = four_loads(origin, starts + 1);
         const __m512i magnitude = joined_eights(eights_of_fours(
             fours_of_digits(aligned_digits(even, lengths, batch_layout.token_of_slot[0])),
             fours_of_digits(aligned_digits(odd, lengths, batch_layout.token_of_slot[1]))));
-        // Held to 2^31, in 32-bit lanes, and then to INT_MAX, or to 2^31 for a negative number,
-        // and negated where negative: where the token's first character, the second byte of its
-        // first four, is a minus sign.
+        // Held to 2^31, in 32-bit lanes, then to INT_MAX, or 2^31 after a minus, and negated there.
         const __m256i held = _mm512_cvtepi64_epi32(
             _mm512_min_epu64(magnitude, _mm512_set1_epi64(std::int64_t{1} << 31)));
         const __m256i minus = minus_lanes(_mm512_cvtepi64_epi32(_mm512_unpacklo_epi64(even, odd)));
         return held_and_negated(held, minus);
     }
 
-    // The values of a batch of tokens of up to seven characters, eight ints in order, from one
-    // register of eight tokens: each token's first four digits times 10^4 and its last four,
-    // in its 64-bit lane, narrowed to 32 bits, and negated where its first character, the
-    // second of its bytes, is a minus sign.
+    // The values of a batch of tokens of up to seven characters, from one register of eight: in
+    // each 64-bit lane 10^4 times the first four digits and the last four, negated after a minus.
     static __m256i medium_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
         const __m512i bytes = eight_bytes_each(origin, starts);
         const __m512i fours = fours_of_eight_bytes(bytes, lengths);
@@ -168,14 +147,11 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
             _mm512_mask_sub_epi64(magnitude, minus, _mm512_setzero_si512(), magnitude));
     }
 
-    // The values of a batch of tokens of up to three characters. Where the batch's bytes, from
-    // the white space before its first token to the fourth byte from there of its last, fit in
-    // 64, one load and a byte permutation take each token's 4 bytes to its 32-bit lane; the
-    // load ends at the last token's fourth byte, or 64 bytes from the origin, as the gather
-    // reads too. Other batches take the gather, and so does one short of eight tokens, whose
-    // entries past the round's last token start at 1, below the first. On a Zen 5 the gather
-    // took the conversion of single-digit tokens 1.28 x as long, and that of ordercost's items as
-    // long.
+    // The values of a batch of tokens of up to three characters: where their 4 bytes each fit in
+    // 64, by one load that ends where the gather's reads end (or 64 bytes from the origin) and a
+    // byte permutation; others, and a batch short of eight (its entries past the round's last
+    // token start at 1, below the first), by the gather, which on a Zen 5 took single-digit
+    // tokens' conversion 1.28 x as long, and ordercost's as long.
     static __m256i short_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
         const std::size_t first = starts[0], last = starts[batch - 1];
         const std::size_t from = last + 3 > window ? last + 3 - window : 0;
@@ -185,9 +161,9 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
             _mm256_sub_epi32(_mm256_cvtepu16_epi32(load<__m128i>(starts)),
                              _mm256_set1_epi32(static_cast<int>(from) + 1));
         // Each token's place in every byte of its lane, plus the byte's own place there.
-        const __m256i each_byte =
-            _mm256_shuffle_epi8(places_before, load<__m256i>(four_of_first_bytes.lanes));
-        const __m256i places = _mm256_add_epi8(each_byte, (splat<0x03020100, __m256i>()));
+        const __m256i places =
+            _mm256_add_epi8(_mm256_mullo_epi32(places_before, (splat<0x01010101, __m256i>())),
+                            (splat<0x03020100, __m256i>()));
         const __m512i bytes = _mm512_permutexvar_epi8(
             _mm512_inserti64x4(_mm512_setzero_si512(), places, 0), load(origin + from));
         return short_values_of(_mm512_castsi512_si256(bytes), lengths);
@@ -229,9 +205,8 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
         return out;
     }
 
-    // A block without white space is stored as two halves: on a Zen 5, one store of 64 bytes,
-    // which crosses a cache line wherever the copy is not aligned to one, took the copy of
-    // palindrome's characters 1.11 to 1.16 x as long.
+    // A block stored as two halves: on a Zen 5, one store of 64 bytes, across a cache line where
+    // the copy is not aligned, took palindrome's copy 1.11 to 1.16 x as long.
     static bool store_if_no_white_space(const char* from, char* to) {
         const __m512i bytes = load(from);
         if (class_mask<is_white_space>(bytes) != 0) return false;

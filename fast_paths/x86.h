@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The steps that the amd64 sets share, written once over the width of their vectors: __m128i,
-// __m256i or __m512i. The file of a set defines WIDE(operation), its name for an intrinsic of
-// that width (_mm_, _mm256_ or _mm512_ before the operation), includes this header after
-// set_begin.h, and derives its steps from WideSteps<its steps> or TableSteps<its steps>, which
-// take the steps that differ from set to set (Steps::) from it. The operators |, & and |= of
-// GCC's and clang's vector types are the width's. Being templates, they compile for a set just
-// the steps that it uses.
+// The steps that the amd64 sets share, written once over the width of their vectors. A set's
+// file defines WIDE(operation), its intrinsic of that width (_mm_, _mm256_ or _mm512_ before
+// the operation), includes this header after set_begin.h, and derives its steps from
+// WideSteps<its steps> or TableSteps<its steps>, which take what differs (Steps::) from it and
+// compile just the steps that it uses. |, & and |= of GCC's and clang's vectors are the width's.
 
 #if !defined(WIDE)
 #error "WIDE must be defined by the file of the steps"
@@ -146,11 +144,9 @@ struct WideSteps {
         return unlike == 0;
     }
 
-    // Lists a round's starts and ends (the walk's list_tokens). Where its tokens are one byte
-    // of white space apart, as most are, it lists the starts alone, by the set's
-    // list_positions: each end is the next start less one, and the last token, whose end may
-    // lie past the round, is left to the next round. Otherwise the set's list_bounds lists
-    // both. The signs are read with the digits (bytes_before), so only positions are listed.
+    // Lists a round's starts and ends (the walk's list_tokens): where its tokens are one byte
+    // apart, as most are, the starts alone, each end the next start less one, and the last token
+    // left to the next round; otherwise by the set's list_bounds. Signs are read with digits.
     static std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
         if (!single_spaced(masks)) return Steps::list_bounds(masks, list);
         std::size_t listed = 0;
@@ -170,11 +166,9 @@ struct WideSteps {
         return listed == 0 ? 0 : listed - 1;
     }
 
-    // Converts the listed tokens from first on (the walk's convert_listed) by the set's values
-    // for the longest of the batch: long_values up to fifteen characters, where it stops
-    // before the first longer one; medium_values up to seven, the usual sort of a sparse
-    // block; and short_values up to three, that of a dense one. A length above seven has a
-    // bit set above its lowest three, and one above three a bit above its lowest two.
+    // Converts a batch (the walk's convert_listed) by the set's values for its longest token:
+    // long_values up to fifteen characters, stopping before a longer one; medium_values up to
+    // seven (a bit set above the lowest three), short_values up to three (above the lowest two).
     static std::size_t convert_listed(const char* origin, const TokenList& list, std::size_t first,
                                       std::size_t taken, int* sequence) {
         const std::uint16_t* const starts = list.starts + first;
@@ -192,11 +186,9 @@ struct WideSteps {
         return taken;
     }
 
-    // The values of a batch whose tokens have at most three characters each, eight ints in
-    // order, from each token's 4 bytes from the white space before it, a 32-bit lane each: a
-    // shift by 3 - length bytes right-aligns its characters behind the zero of that byte and
-    // drops what follows them; a sign is the second byte. It takes 32-byte vectors whatever the
-    // set's width, as digit_values<4> and fours_of_digits do.
+    // The values of a batch of tokens of up to three characters from each token's 4 bytes from
+    // the white space before it, a 32-bit lane each (a sign is the second), in 32-byte vectors
+    // whatever the width: a shift by 3 - length bytes right-aligns the characters behind zero.
     static __m256i short_values_of(__m256i bytes, __m128i lengths) {
         static constexpr DigitSubtrahends<4, sizeof(__m256i)> subtrahends;
         const __m256i digits = _mm256_subs_epu8(bytes, load<__m256i>(subtrahends.bytes));
@@ -211,8 +203,7 @@ struct WideSteps {
 
     // The values of a batch of tokens of up to three characters, their bytes gathered.
     static __m256i short_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
-        // The places of the bytes before the tokens, from the origin: a pointer to the byte
-        // before the origin may stand before the data.
+        // Places from the origin: a pointer to the byte before it may stand before the data.
         const __m256i places_before =
             _mm256_sub_epi32(_mm256_cvtepu16_epi32(load<__m128i>(starts)), (splat<1, __m256i>()));
         return short_values_of(
@@ -235,10 +226,8 @@ struct WideSteps {
         }
     }
 
-    // The digits of tokens of at most seven characters, four to a 32-bit lane, the first four
-    // in the low one, from their 8 bytes from the white space before each (a 64-bit lane a
-    // token) and their lengths (16 bits each). A shift by 7 - length bytes right-aligns a
-    // token's characters behind the zero of that byte and drops what follows them.
+    // The digits of tokens of up to seven characters, four to a 32-bit lane, from their 8 bytes
+    // (a 64-bit lane each) and lengths: a shift by 7 - length bytes right-aligns the characters.
     static Wide fours_of_eight_bytes(Wide bytes, __m128i lengths) {
         const Wide shift = WIDE(sub_epi64)(splat<std::int64_t{56}>(),
                                            WIDE(slli_epi64)(WIDE(cvtepu16_epi64)(lengths), 3));
