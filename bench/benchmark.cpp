@@ -240,7 +240,7 @@ void compare(const Comparison& comparison) {
 // The folder of the programs on a set of paths: BIN_DIR itself for the build's fastest, which
 // its programs choose here as this benchmark does.
 std::string folder_of(const std::string& bin, const console::FastPathRow& paths) {
-    return &paths == &console::fastest_fast_paths() ? bin : bin + paths.name + "/";
+    return &paths == &console::fastest_fast_path_row() ? bin : bin + paths.name + "/";
 }
 
 int main(int argc, char** argv) {
@@ -278,15 +278,15 @@ int main(int argc, char** argv) {
     std::printf(
         "reference: bench/reference_reader, the same tokens read a byte at a time and "
         "only summed; MB/s: the input's bytes a second of the program's time\n");
-    // Each reading program on each set of fast paths that this processor runs, the fastest
-    // first, against the references of that set's folder.
+    // Each reading program on each family of fast paths that this processor runs, the fastest
+    // first, against the references of that family's folder.
     using References = std::function<std::vector<Reference>(const std::string& folder)>;
     const auto on_every_set = [&](const std::string& label, const std::string& program,
                                   const References& references, const InputWriter& write_input,
                                   double block_bytes) {
-        for (std::size_t index = console::fast_path_count; index-- > 0;) {
-            const console::FastPathRow& paths = *console::all_fast_paths[index];
-            if (index != 0 && !paths.runs_here()) continue;
+        const console::FastPathRow* rows[console::fast_path_row_limit];
+        for (std::size_t index = console::fast_path_rows_here(rows); index-- > 0;) {
+            const console::FastPathRow& paths = *rows[index];
             const std::string folder = folder_of(bin, paths);
             compare({label + ", " + paths.name + " paths",
                      {folder + program},

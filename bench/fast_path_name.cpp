@@ -7,4 +7,4 @@
 
 #include "fast_paths/fast_paths.h"
 
-int main() { return std::printf("%s\n", console::fastest_fast_paths().name) < 0; }
+int main() { return std::printf("%s\n", console::fastest_fast_path_row().name) < 0; }

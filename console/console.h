@@ -25,7 +25,7 @@ namespace console {
 // The calls are the system's own but in tests. The fast paths are the fastest of the table
 // that the program links (fast_paths/table.cpp), chosen here, at the call.
 void start(const char* program_name, const SystemCalls& calls = platform_calls,
-           const FastPathRow& fast_paths = fastest_fast_paths()) noexcept;
+           const FastPathRow& fast_paths = fastest_fast_path_row()) noexcept;
 
 void write(std::string_view text) noexcept;
 void write_character(char value) noexcept;

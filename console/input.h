@@ -34,7 +34,7 @@ class TokenReader {
     // fast_paths are those of the sequence readers.
     explicit TokenReader(int fd, void (*before_wait)() = nullptr, void (*on_failure)() = nullptr,
                          SystemCalls calls = platform_calls,
-                         const FastPathRow& fast_paths = fastest_fast_paths()) noexcept;
+                         const FastPathRow& fast_paths = fastest_fast_path_row()) noexcept;
 
     int read_integer() noexcept;
     char read_character() noexcept;

@@ -21,7 +21,7 @@ class OutputBuffer {
     // fast_paths are those that write a line of integers.
     explicit OutputBuffer(int fd, void (*on_failure)() = nullptr,
                           SystemCalls calls = platform_calls,
-                          const FastPathRow& fast_paths = fastest_fast_paths()) noexcept
+                          const FastPathRow& fast_paths = fastest_fast_path_row()) noexcept
         : fd_(fd), on_failure_(on_failure), calls_(calls), fast_paths_(fast_paths) {}
 
     void write(std::string_view text) noexcept;

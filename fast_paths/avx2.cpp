@@ -6,10 +6,10 @@
 // PEXT or PDEP, which AMD's processors before Zen 3 run in microcode. The line writer formats
 // eight values a step, a 32-bit lane each.
 
-#define PATH_SET avx2
+#define PATH_FAMILY avx2
 #define PATH_INSTRUCTION_SETS AVX2_INSTRUCTION_SETS
 #define PATH_INTRINSICS <immintrin.h>
-#include "fast_paths/set_begin.h"
+#include "fast_paths/family_begin.h"
 
 #define WIDE(operation) _mm256_##operation
 #include "fast_paths/x86.h"
@@ -232,11 +232,12 @@ struct Avx2Steps : TableSteps<Avx2Steps> {
 };
 
 }  // namespace
+
+// The family's fast paths, which family_end.h makes its row of.
+constexpr auto convert_integers = convert_integers_by_stages<Avx2Steps>;
+constexpr auto copy_characters = copy_characters_by_block<Avx2Steps>;
+constexpr auto format_integers = format_integers_by_step<Avx2Steps>;
+
 }  // namespace console::PATH_NAMESPACE
 
-const console::FastPathRow console::PATH_ROW{
-    PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_stages<PATH_NAMESPACE::Avx2Steps>,
-    PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::Avx2Steps>,
-    PATH_NAMESPACE::format_integers_by_step<PATH_NAMESPACE::Avx2Steps>, PATH_NAMESPACE::runs_here};
-
-PATH_REGION_END
+#include "fast_paths/family_end.h"

@@ -12,10 +12,10 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#define PATH_SET avx512
+#define PATH_FAMILY avx512
 #define PATH_INSTRUCTION_SETS AVX512_INSTRUCTION_SETS
 #define PATH_INTRINSICS <immintrin.h>
-#include "fast_paths/set_begin.h"
+#include "fast_paths/family_begin.h"
 
 #define WIDE(operation) _mm512_##operation
 #include "fast_paths/x86.h"
@@ -219,12 +219,12 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
 };
 
 }  // namespace
+
+// The family's fast paths, which family_end.h makes its row of.
+constexpr auto convert_integers = convert_integers_by_stages<Avx512Steps>;
+constexpr auto copy_characters = copy_characters_by_block<Avx512Steps>;
+constexpr auto format_integers = format_integers_by_step<Avx512Steps>;
+
 }  // namespace console::PATH_NAMESPACE
 
-const console::FastPathRow console::PATH_ROW{
-    PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_stages<PATH_NAMESPACE::Avx512Steps>,
-    PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::Avx512Steps>,
-    PATH_NAMESPACE::format_integers_by_step<PATH_NAMESPACE::Avx512Steps>,
-    PATH_NAMESPACE::runs_here};
-
-PATH_REGION_END
+#include "fast_paths/family_end.h"

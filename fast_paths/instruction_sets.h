@@ -1,10 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The instruction sets of each amd64 set of paths, each list written once: the set's code is
-// compiled for them (set_begin.h), its row runs where the processor has all of them, and the
-// test of the choice asks the processor for each. SET(name) names one as GCC's and clang's
-// target attribute and __builtin_cpu_supports both do.
+// The instruction sets of each family of fast paths that not every processor of its
+// architecture has, each list written once: the family's code is compiled for them
+// (family_begin.h), its row runs where the processor has all of them, and the test of the
+// choice asks the processor for each. SET(name) names one as the architecture's target
+// attribute does. Each architecture's part also says how its target string is written
+// (INSTRUCTION_SET_TARGET_OPENING, then INSTRUCTION_SET_TARGET_NEXT of each name) and how a
+// program asks whether it runs here (INSTRUCTION_SET_SUPPORTED(name), "&&" and the question).
+
+#if defined(__x86_64__)
+// As libgcc reads CPUID and, for the vector registers, XCR0, before the program starts. The
+// string opens with SSE2, which every amd64 processor has, so that each name follows a comma.
+#define INSTRUCTION_SET_SUPPORTED(name) &&__builtin_cpu_supports(name)
+#define INSTRUCTION_SET_TARGET_OPENING "sse2"
+#define INSTRUCTION_SET_TARGET_NEXT(name) "," name
 
 // SSSE3 and SSE4.1: Intel from Penryn (2008), AMD from Bulldozer and Jaguar (2011 and 2013).
 #define SSE41_INSTRUCTION_SETS(SET) SET("ssse3") SET("sse4.1")
@@ -14,3 +24,27 @@
 #define AVX512_INSTRUCTION_SETS(SET) \
     AVX2_INSTRUCTION_SETS(SET)       \
     SET("avx512f") SET("avx512bw") SET("avx512vl") SET("avx512vbmi") SET("avx512vbmi2")
+
+#elif defined(__aarch64__) && defined(__linux__)
+// Every arm64 processor has NEON, so no family lists an instruction set yet. One that does
+// (SVE2, say) is asked for in the auxiliary vector, whose bit for each name this part lists,
+// and compiled for "+sve2" and the like.
+#include <sys/auxv.h>
+
+#include <cstring>
+
+inline bool arm64_supports(const char* name) {
+    struct Bit {
+        const char* name;
+        unsigned long vector, bit;  // AT_HWCAP or AT_HWCAP2, and the bit there
+    };
+    static constexpr Bit bits[] = {{"sve", AT_HWCAP, HWCAP_SVE}, {"sve2", AT_HWCAP2, HWCAP2_SVE2}};
+    for (const Bit& known : bits) {
+        if (std::strcmp(known.name, name) == 0) return (getauxval(known.vector) & known.bit) != 0;
+    }
+    return false;
+}
+#define INSTRUCTION_SET_SUPPORTED(name) &&arm64_supports(name)
+#define INSTRUCTION_SET_TARGET_OPENING ""
+#define INSTRUCTION_SET_TARGET_NEXT(name) "+" name
+#endif

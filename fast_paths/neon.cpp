@@ -3,9 +3,9 @@
 // which is part of the base architecture: every arm64 processor runs them, with no check at
 // start-up.
 
-#define PATH_SET neon
+#define PATH_FAMILY neon
 #define PATH_INTRINSICS <arm_neon.h>
-#include "fast_paths/set_begin.h"
+#include "fast_paths/family_begin.h"
 #include "fast_paths/walk.h"
 
 // The steps read lanes of one width as lanes of another in the order of little-endian arm64.
@@ -85,11 +85,12 @@ struct NeonSteps {
 };
 
 }  // namespace
+
+// The family's fast paths, which family_end.h makes its row of.
+constexpr auto convert_integers = convert_integers_by_window<NeonSteps>;
+constexpr auto copy_characters = copy_characters_by_block<NeonSteps>;
+constexpr auto format_integers = format_integers_portable;
+
 }  // namespace console::PATH_NAMESPACE
 
-const console::FastPathRow console::PATH_ROW{
-    PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_window<PATH_NAMESPACE::NeonSteps>,
-    PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::NeonSteps>, format_integers_portable,
-    PATH_NAMESPACE::runs_here};
-
-PATH_REGION_END
+#include "fast_paths/family_end.h"

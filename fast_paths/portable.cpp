@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The portable paths, in C++ alone: every build has them, and every processor runs them.
 
-#define PATH_SET portable
-#include "fast_paths/set_begin.h"
+#define PATH_FAMILY portable
+#include "fast_paths/family_begin.h"
 #include "fast_paths/walk.h"
 
 namespace console::PATH_NAMESPACE {
 namespace {
 
-// The loads of an integer token reach 17 bytes from its start: its sign, and sixteen bytes of
-// digits after it. All of them must be data, and so must the byte that ends a shorter token:
-// where the data ends, a token may go on in the next read.
-constexpr std::size_t widest_integer_load = 17;
+// The loads of an integer token reach `portable_read_ahead` bytes from its start: its sign, and
+// two words of digits after it, the last of which must hold a byte that ends the token. All of
+// them must be data: where the data ends, a token may go on in the next read.
+static_assert(portable_read_ahead == 1 + 2 * 8 && portable_digit_limit == 2 * 8 - 1);
 
 // Eight bytes at a time (SWAR), in portable C++: a whole word of input is tested and converted
 // with a few arithmetic steps instead of a branch per byte. Byte i of the word is bytes[i],
@@ -72,7 +72,7 @@ FastPathEnd convert_integers_portable(const char* data, std::size_t length, std:
     std::size_t stored = 0;
     while (stored < count) {
         while (is_white_space(data[at])) ++at;
-        if (length - at < widest_integer_load) break;
+        if (length - at < portable_read_ahead) break;
         // Both words are loaded at once and the sign picks one, rather than the sign's byte
         // being waited for before the digits can be loaded.
         const std::uint64_t from_token = load_word(data + at);
@@ -117,6 +117,12 @@ struct PortableSteps {
 };
 
 }  // namespace
+
+// The family's fast paths, which family_end.h makes its row of.
+constexpr auto convert_integers = convert_integers_portable;
+constexpr auto copy_characters = copy_characters_by_block<PortableSteps>;
+constexpr auto format_integers = format_integers_portable;
+
 }  // namespace console::PATH_NAMESPACE
 
 std::size_t console::format_integers_portable(const int* values, std::size_t count, char after,
@@ -129,9 +135,4 @@ std::size_t console::format_integers_portable(const int* values, std::size_t cou
     return static_cast<std::size_t>(end - out);
 }
 
-const console::FastPathRow console::PATH_ROW{
-    PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_portable,
-    PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::PortableSteps>,
-    format_integers_portable, PATH_NAMESPACE::runs_here};
-
-PATH_REGION_END
+#include "fast_paths/family_end.h"

@@ -4,10 +4,10 @@
 // 2013) on; older ones, AMD's K10 and Bobcat among them, take the portable path, and so does a
 // virtual machine whose processor lacks either. They go through the window walk.
 
-#define PATH_SET sse41
+#define PATH_FAMILY sse41
 #define PATH_INSTRUCTION_SETS SSE41_INSTRUCTION_SETS
 #define PATH_INTRINSICS <immintrin.h>
-#include "fast_paths/set_begin.h"
+#include "fast_paths/family_begin.h"
 
 #define WIDE(operation) _mm_##operation
 #include "fast_paths/x86.h"
@@ -33,11 +33,12 @@ struct Sse41Steps : TableSteps<Sse41Steps> {
 };
 
 }  // namespace
+
+// The family's fast paths, which family_end.h makes its row of.
+constexpr auto convert_integers = convert_integers_by_window<Sse41Steps>;
+constexpr auto copy_characters = copy_characters_by_block<Sse41Steps>;
+constexpr auto format_integers = format_integers_portable;
+
 }  // namespace console::PATH_NAMESPACE
 
-const console::FastPathRow console::PATH_ROW{
-    PATH_ROW_NAME, PATH_NAMESPACE::convert_integers_by_window<PATH_NAMESPACE::Sse41Steps>,
-    PATH_NAMESPACE::copy_characters_by_block<PATH_NAMESPACE::Sse41Steps>, format_integers_portable,
-    PATH_NAMESPACE::runs_here};
-
-PATH_REGION_END
+#include "fast_paths/family_end.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The walks of the fast paths, written once over a set of steps. A set's file includes this
-// header after set_begin.h, so it is compiled once for each set, in the set's namespace and for
-// its instructions. The set instantiates the walks with a struct of its steps, and the walks
-// become the entries of its row of the table (fast_paths.h).
+// The walks of the fast paths, written once over a struct of steps. A family's file includes
+// this header after family_begin.h, so it is compiled once for each family, in the family's
+// namespace and for its instructions. The family instantiates the walks with its steps, and the
+// walks become the entries of its row of the table (fast_paths.h).
 //
 // The character walk, copy_characters_by_block, takes two steps:
 //   block_bytes: how many bytes a step takes (8 for the portable steps, 64 for the vector ones);
@@ -36,9 +36,9 @@
 //   format_step(values, after, out): writes them as format_integers_portable does and returns
 //   the end; it may store up to format_slack bytes past it.
 
-// set_begin.h includes what this header uses.
+// family_begin.h includes what this header uses.
 #if !defined(PATH_NAMESPACE)
-#error "set_begin.h must be included before this header"
+#error "family_begin.h must be included before this header"
 #endif
 
 namespace console::PATH_NAMESPACE {
@@ -64,9 +64,10 @@ struct WindowMasks {
     std::uint64_t white, digit, sign, minus;
 };
 
-// The bytes of a token (set in token_bytes) from its sixteenth on, which make it longer than the
-// fifteen characters that the vector paths convert: a run of sixteen is one of eight shifted
-// onto itself, and so on down.
+// The bytes of a token (set in `token_bytes`) from its sixteenth on, which make it longer than
+// the `vector_token_limit` characters that the vector paths convert: a run of sixteen is one of
+// eight shifted onto itself, and so on down.
+static_assert(vector_token_limit == 15, "sixteenth_characters finds the sixteenth character");
 inline std::uint64_t sixteenth_characters(std::uint64_t token_bytes) {
     std::uint64_t run = token_bytes & (token_bytes << 1);  // the second byte of a run and later
     run &= run << 2;
@@ -122,17 +123,17 @@ inline std::size_t token_start(const WindowTokens& tokens, std::size_t first_dig
     return first_digit - ((tokens.signs << 1 >> first_digit) & 1);
 }
 
-inline constexpr std::size_t window = 64, digit_load = 16;
+inline constexpr std::size_t window = vector_window;
 
 // The tokens of the window that starts at the next byte that is not white space, which at is
 // moved to. None (no end) where the data left holds no window and the digit load of the last
-// token that ends in it, whose digits start at byte 62 at the latest: 80 bytes hold both, with
-// two to spare; and none where a token of 64 bytes or more fills the window, for the plain
-// path.
+// token that ends in it, whose digits start at byte 62 at the latest: `vector_read_ahead` bytes
+// hold both, with two to spare; and none where a token of 64 bytes or more fills the window, for
+// the plain path.
 template <typename Steps>
 WindowTokens next_window(const char* data, std::size_t length, std::size_t& at) {
     while (is_white_space(data[at])) ++at;
-    if (length - at < window + digit_load) return {};
+    if (length - at < vector_read_ahead) return {};
     return find_tokens(Steps::classify_window(data + at));
 }
 
@@ -242,7 +243,7 @@ void find_round_masks(const char* origin, std::size_t room, std::size_t wanted, 
     BlockCarry before;
     std::size_t ended = 0;
     for (std::size_t& block = masks.blocks; block < listed_blocks; ++block) {
-        if (room - block * window < window + digit_load || ended >= wanted) return;
+        if (room - block * window < vector_read_ahead || ended >= wanted) return;
         const WindowMasks classes = Steps::classify_window(origin + block * window);
         BlockTokens tokens = find_block_tokens(classes, before);
         // A lone sign, with white space just after it, is the plain path's.

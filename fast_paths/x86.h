@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The steps that the amd64 sets share, written once over the width of their vectors. A set's
-// file defines WIDE(operation), its intrinsic of that width (_mm_, _mm256_ or _mm512_ before
-// the operation), includes this header after set_begin.h, and derives its steps from
+// The steps that the amd64 families share, written once over the width of their vectors. A
+// family's file defines WIDE(operation), its intrinsic of that width (_mm_, _mm256_ or _mm512_
+// before the operation), includes this header after family_begin.h, and derives its steps from
 // WideSteps<its steps> or TableSteps<its steps>, which take what differs (Steps::) from it and
 // compile just the steps that it uses. |, & and |= of GCC's and clang's vectors are the width's.
 
@@ -67,11 +67,14 @@ struct WideSteps {
         return _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(list.starts + first));
     }
 
-    // How many of the first taken tokens of a batch come before the first of more than fifteen
-    // characters, which is the plain path's: the mask has two bits a token.
+    // How many of the first `taken` tokens of a batch come before the first of more than
+    // `vector_token_limit` characters, the plain path's, which no 16-byte slot from the white
+    // space before it holds: the mask has two bits a token.
+    static_assert(vector_token_limit + 1 == sizeof(__m128i));
     static std::size_t convertible(__m128i lengths, std::size_t taken) {
+        constexpr auto limit = static_cast<std::int16_t>(vector_token_limit);
         const auto too_long = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpgt_epi16(lengths, (splat<std::int16_t{15}, __m128i>()))));
+            _mm_movemask_epi8(_mm_cmpgt_epi16(lengths, (splat<limit, __m128i>()))));
         return static_cast<std::size_t>(std::countr_zero(too_long | 1u << (2 * taken))) / 2;
     }
 
@@ -146,7 +149,7 @@ struct WideSteps {
 
     // Lists a round's starts and ends (the walk's list_tokens): where its tokens are one byte
     // apart, as most are, the starts alone, each end the next start less one, and the last token
-    // left to the next round; otherwise by the set's list_bounds. Signs are read with digits.
+    // left to the next round; otherwise by the family's list_bounds. Signs are read with digits.
     static std::size_t list_tokens(const RoundMasks& masks, TokenList& list) {
         if (!single_spaced(masks)) return Steps::list_bounds(masks, list);
         std::size_t listed = 0;
@@ -166,7 +169,7 @@ struct WideSteps {
         return listed == 0 ? 0 : listed - 1;
     }
 
-    // Converts a batch (the walk's convert_listed) by the set's values for its longest token:
+    // Converts a batch (the walk's convert_listed) by the family's values for its longest token:
     // long_values up to fifteen characters, stopping before a longer one; medium_values up to
     // seven (a bit set above the lowest three), short_values up to three (above the lowest two).
     static std::size_t convert_listed(const char* origin, const TokenList& list, std::size_t first,

@@ -1,22 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "testing/tested_fast_paths.h"
 
+#include <algorithm>
+
 #if defined(TESTED_AVX512_EMULATED)
-namespace console {
-extern const FastPathRow avx512_emulated_fast_paths;
+namespace console::avx512_emulated {
+extern const FastPathRow row;
 }
 #endif
 
 std::vector<TestedFastPathRow> tested_fast_paths() {
+    const console::FastPathRow* here[console::fast_path_row_limit];
+    const std::size_t here_count = console::fast_path_rows_here(here);
     std::vector<TestedFastPathRow> rows;
-    for (std::size_t index = 0; index < console::fast_path_count; ++index) {
-        const console::FastPathRow* paths = console::all_fast_paths[index];
-        rows.push_back(
-            {paths->name, paths,
-             paths->runs_here() ? nullptr : "this processor lacks an instruction set of the row"});
+    for (std::size_t index = 0; index < console::fast_path_row_count; ++index) {
+        const console::FastPathRow* paths = console::fast_path_rows[index];
+        const bool runs = std::find(here, here + here_count, paths) != here + here_count;
+        rows.push_back({paths->name, paths,
+                        runs ? nullptr : "this processor lacks an instruction set of the row"});
     }
 #if defined(TESTED_AVX512_EMULATED)
-    rows.push_back({"avx512_emulated", &console::avx512_emulated_fast_paths, nullptr});
+    rows.push_back({"avx512_emulated", &console::avx512_emulated::row, nullptr});
 #elif defined(TESTED_AVX512_NOT_EMULATED)
     rows.push_back({"avx512_emulated", nullptr, TESTED_AVX512_NOT_EMULATED});
 #endif

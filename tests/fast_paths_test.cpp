@@ -77,9 +77,9 @@ bool processor_has_all(std::initializer_list<const char*> names) {
 // build names its fastest.
 std::vector<std::string> sets_of_the_build() {
     std::vector<std::string> sets;
-    std::istringstream names(CONSOLE_BUILD_PATHS);
+    std::istringstream names(CONSOLE_BUILD_FAMILIES);
     for (std::string name; names >> name;) sets.push_back(name);
-    EXPECT_EQ(sets.back(), CONSOLE_FASTEST_PATH);
+    EXPECT_EQ(sets.back(), CONSOLE_FASTEST_FAMILY);
     return sets;
 }
 
@@ -91,8 +91,8 @@ std::vector<std::string> sets_of_the_build() {
 
 TEST(FastPaths, TheBuildHasThePathsOfItsTargetUpToItsFastest) {
     std::vector<std::string> table;
-    for (std::size_t index = 0; index < console::fast_path_count; ++index) {
-        table.emplace_back(console::all_fast_paths[index]->name);
+    for (std::size_t index = 0; index < console::fast_path_row_count; ++index) {
+        table.emplace_back(console::fast_path_rows[index]->name);
     }
     EXPECT_EQ(table, sets_of_the_build());
 }
@@ -120,8 +120,8 @@ bool processor_runs(const std::string& row) {
 // A row whose runs_here said no where the processor runs it would be skipped by every test,
 // and one that said yes where it does not would crash the programs.
 TEST(FastPaths, EachRowRunsHereWhereTheProcessorHasItsInstructionSets) {
-    for (std::size_t index = 0; index < console::fast_path_count; ++index) {
-        const console::FastPathRow& row = *console::all_fast_paths[index];
+    for (std::size_t index = 0; index < console::fast_path_row_count; ++index) {
+        const console::FastPathRow& row = *console::fast_path_rows[index];
         EXPECT_EQ(row.runs_here(), processor_runs(row.name)) << row.name;
     }
 }
@@ -136,7 +136,7 @@ TEST(FastPaths, TheFastestThatTheProcessorRunsIsChosen) {
 #elif defined(__aarch64__) && !defined(__AARCH64EB__)
     if (built("neon")) expected = "neon";  // every arm64 processor has NEON
 #endif
-    EXPECT_EQ(console::fastest_fast_paths().name, expected);
+    EXPECT_EQ(console::fastest_fast_path_row().name, expected);
 }
 
 }  // namespace

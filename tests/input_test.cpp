@@ -231,7 +231,7 @@ SequenceRead read_sequences(const std::vector<std::string>& pieces, int integers
                             const console::FastPathRow* whole) {
     auto input = ScriptedDescriptor::in_pieces(pieces);
     console::TokenReader reader(input.fd(), nullptr, nullptr, input.calls(),
-                                whole != nullptr ? *whole : *console::all_fast_paths[0]);
+                                whole != nullptr ? *whole : *console::fast_path_rows[0]);
     SequenceRead read{std::vector<int>(static_cast<std::size_t>(integers)),
                       std::string(static_cast<std::size_t>(characters), '.'), false, 0};
     if (whole != nullptr) {

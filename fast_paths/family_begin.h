@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// The opening of a family's file, as simdjson's begin.h is. The file defines PATH_FAMILY, the
+// family's name; PATH_INTRINSICS, the header of its intrinsics, if any; and, where not every
+// processor of the architecture has the family's instruction sets, PATH_INSTRUCTION_SETS, its
+// list from instruction_sets.h. This header includes all that the family's code uses, declares
+// its namespace and its row, and opens one region in which every function is compiled for those
+// instruction sets; family_end.h, included last, closes it. The headers come first, outside the
+// region: an inline function of a shared header declared in it would be compiled for the
+// family's instructions, and at the link that copy could stand for another file's.
+//
+// The tests compile a family again over an emulation of its intrinsics (PATH_EMULATED names its
+// header), for processors that lack them: then no region opens, and the code forms a namespace
+// and a row of their own, <family>_emulated, which every processor runs.
+
+#if !defined(PATH_FAMILY)
+#error "PATH_FAMILY must be defined by the family's file"
+#endif
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fast_paths/fast_paths.h"
+#include "fast_paths/instruction_sets.h"
+#include "text/byte_classes.h"
+#include "text/decimal.h"
+#include "text/token_rules.h"
+
+#if defined(PATH_EMULATED)
+#include PATH_EMULATED
+#elif defined(PATH_INTRINSICS)
+#include PATH_INTRINSICS
+#endif
+
+#define PATH_JOINED_(first, second) first##second
+#define PATH_JOINED(first, second) PATH_JOINED_(first, second)
+#define PATH_STRING_(name) #name
+#define PATH_STRING(name) PATH_STRING_(name)
+
+// The family's namespace, which holds its row, and the instruction sets of its region.
+#if defined(PATH_EMULATED)
+#define PATH_NAMESPACE PATH_JOINED(PATH_FAMILY, _emulated)
+#else
+#define PATH_NAMESPACE PATH_FAMILY
+#endif
+#if defined(PATH_INSTRUCTION_SETS) && !defined(PATH_EMULATED)
+#define PATH_REGION_SETS(SET) PATH_INSTRUCTION_SETS(SET)
+#else
+#define PATH_REGION_SETS(SET)
+#endif
+
+namespace console::PATH_NAMESPACE {
+
+// The family's row of the table (table.cpp), which its file defines; the row's name.
+extern const FastPathRow row;
+inline constexpr const char* row_name = PATH_STRING(PATH_NAMESPACE);
+
+// Whether this processor, and for the vector registers the operating system, has every
+// instruction set of the region, as the architecture's part of instruction_sets.h asks. It
+// stands outside the region, since every processor runs it.
+inline bool runs_here() { return true PATH_REGION_SETS(INSTRUCTION_SET_SUPPORTED); }
+
+}  // namespace console::PATH_NAMESPACE
+
+#define PATH_PRAGMA(words) _Pragma(PATH_STRING(words))
+#if defined(PATH_INSTRUCTION_SETS) && !defined(PATH_EMULATED) && defined(__clang__)
+PATH_PRAGMA(clang attribute push(
+    __attribute__((
+        target(INSTRUCTION_SET_TARGET_OPENING PATH_REGION_SETS(INSTRUCTION_SET_TARGET_NEXT)))),
+    apply_to = function))
+#elif defined(PATH_INSTRUCTION_SETS) && !defined(PATH_EMULATED)
+PATH_PRAGMA(GCC push_options)
+PATH_PRAGMA(
+    GCC target(INSTRUCTION_SET_TARGET_OPENING PATH_REGION_SETS(INSTRUCTION_SET_TARGET_NEXT)))
+#endif
