@@ -46,6 +46,9 @@ endforeach()
 # ordercost's long line is held to the shortfalls that its unit tests hold.
 target_link_libraries(ordercost_test PRIVATE shortfall)
 add_dialogue_test(standard_streams_test ${programs})
+# The README's example dialogues.
+add_dialogue_test(readme_test ${programs})
+target_compile_definitions(readme_test PRIVATE README_PATH="${PROJECT_SOURCE_DIR}/README.md")
 
 # An install into a scratch prefix, then every installed program on its sample dialogue.
 set(prefix ${CMAKE_CURRENT_BINARY_DIR}/install-prefix)
