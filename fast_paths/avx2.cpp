@@ -12,7 +12,7 @@
 #include "fast_paths/family_begin.h"
 
 #define WIDE(operation) _mm256_##operation
-#include "fast_paths/x86.h"
+#include "fast_paths/x86_batch.h"
 
 namespace console::PATH_NAMESPACE {
 namespace {
@@ -23,44 +23,38 @@ struct BitPlaces {
     constexpr BitPlaces() : of{} {
         for (int byte = 0; byte < 256; ++byte) {
             int listed = 0;
-            for (int bit = 0; bit < 8; ++bit) {
+            for (int bit = 0; bit < 8; ++bit)
                 if ((byte >> bit & 1) != 0) of[byte][listed++] = static_cast<std::uint8_t>(bit);
-            }
         }
     }
 };
 inline constexpr BitPlaces bit_places;
 
-// For each token low of a batch that shares a register with low + 2 in long_values (0, 1, 4
-// and 5), the byte shuffle that fills the first 128-bit lane with byte low and the second
-// with byte low + 2.
+// For each token `low` that shares a register with `low + 2` in `long_values` (0, 1, 4, 5), the
+// byte shuffle that fills the first 128-bit lane with byte `low` and the second with `low + 2`.
 struct TokenPairs {
     alignas(32) std::int8_t of[6][32];
     constexpr TokenPairs() : of{} {
-        for (int low = 0; low < 6; ++low) {
-            for (int lane = 0; lane < 32; ++lane) {
+        for (int low = 0; low < 6; ++low)
+            for (int lane = 0; lane < 32; ++lane)
                 of[low][lane] = static_cast<std::int8_t>(lane < 16 ? low : low + 2);
-            }
-        }
     }
 };
 inline constexpr TokenPairs token_pairs;
 
-// A mask of more set bits than this is listed a byte at a time (list_dense), whose bytes do not
-// wait for each other as a chain of tzcnt and blsr does. For full-range integers listed by
-// their starts and ends, about twelve a block, a run took some 3% fewer instructions with 8
-// here than with 12 or 16.
+// A mask of more set bits is listed a byte at a time (`list_dense`), whose bytes do not wait for
+// each other as tzcnt and blsr do: full-range integers' starts and ends, about twelve a block,
+// took some 3% fewer instructions with 8 than with 12 or 16.
 constexpr int dense_from = 8;
 
-struct Avx2Steps : TableSteps<Avx2Steps> {
+struct Avx2Steps : TableSteps<Avx2Steps>, BatchSteps<Avx2Steps> {
     // No minus signs: the conversion reads each token's sign from its bytes.
     static WindowMasks classify_window(const char* window) {
         return classify_by_tables<false>(window);
     }
 
-    // A dense mask a byte at a time: the places of the byte's set bits from the table, and the
-    // next byte's stored just after them. Unrolled, the eight bytes take no loop counter and
-    // constant shifts: some 6% faster for ordercost on a Zen 3.
+    // A dense mask a byte at a time, each byte's places from the table stored just after the last
+    // byte's: unrolled, with constant shifts, some 6% faster for ordercost on a Zen 3.
     static void list_dense(std::uint64_t mask, std::uint16_t base, std::uint16_t* list) {
         __m128i offset = _mm_set1_epi16(static_cast<short>(base));
 #pragma GCC unroll 8
@@ -88,25 +82,19 @@ struct Avx2Steps : TableSteps<Avx2Steps> {
 
     static std::size_t list_positions(std::uint64_t mask, std::uint16_t base, std::uint16_t* list) {
         const int listed = std::popcount(mask);
-        if (listed > dense_from) {
-            list_dense(mask, base, list);
-        } else {
-            list_sparse(mask, listed, base, list);
-        }
+        listed > dense_from ? list_dense(mask, base, list) : list_sparse(mask, listed, base, list);
         return static_cast<std::size_t>(listed);
     }
 
     // A round's starts and ends where its tokens are not all one byte apart: each block's masks
     // listed as one (no start is an end), then parted into the two lists eight tokens at a time.
     static std::size_t list_bounds(const RoundMasks& masks, TokenList& list) {
-        // A block has at most a bound a byte, and its listing stores at most a window of
-        // entries from its first; the parting reads sixteen at a time, all within the array.
+        // At most a bound a byte, and a window of entries stored past a block's first.
         alignas(32) std::uint16_t bounds[listed_blocks * window];
         std::size_t listed = 0;
-        for (std::size_t block = 0; block < masks.blocks; ++block) {
+        for (std::size_t block = 0; block < masks.blocks; ++block)
             listed += list_positions(masks.starts[block] | masks.ends[block],
                                      static_cast<std::uint16_t>(block * window), bounds + listed);
-        }
         // Per 128-bit lane, the starts' words and then the ends'.
         const __m256i parting =
             _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15, 0, 1, 4, 5, 8, 9,
@@ -122,8 +110,8 @@ struct Avx2Steps : TableSteps<Avx2Steps> {
         return listed / 2;
     }
 
-    // The even 32-bit lanes (0x88) or the odd ones (0xDD) of each 128-bit lane of first, and
-    // then those of second.
+    // The even 32-bit lanes (0x88) or odd ones (0xDD) of each 128-bit lane of `first`, then
+    // `second`.
     template <int lanes>
     static __m256i lanes_of_two(__m256i first, __m256i second) {
         return _mm256_castps_si256(
@@ -161,14 +149,11 @@ struct Avx2Steps : TableSteps<Avx2Steps> {
         return _mm256_permute4x64_epi64(negated_where(magnitude, negative), 0xD8);
     }
 
-    // The values of a batch of tokens of up to fifteen characters, eight ints in order, in
-    // 32-bit lanes. For tokens k and k + 1 of each half of the batch, the packing of their
-    // fours interleaves their high and low eight digits, a 32-bit lane each, per 128-bit lane,
-    // as the unpacking does their first eight bytes; the shuffles then take tokens 0, 1, 4, 5
-    // and 2, 3, 6, 7, and the permutation restores their order. The high eight are held to 22
-    // before they are multiplied by 10^8, which keeps a magnitude below 2^32, and above 2^31
-    // where it would pass it; each is then held to INT_MAX, or to 2^31 where the token's first
-    // character, the second of its bytes, is a minus sign, and negated there.
+    // The values of a batch of tokens of up to fifteen characters. The packing of tokens k and
+    // k + 1's fours interleaves their high and low eight digits per 128-bit lane, as unpacking
+    // does their first eight bytes; the shuffles take tokens 0, 1, 4, 5 and 2, 3, 6, 7, and the
+    // permutation restores the order. The high eight are held to 22 before the multiply by 10^8,
+    // which keeps a magnitude below 2^32 and above 2^31 where it would pass it.
     static __m256i long_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
         const __m256i counts = _mm256_broadcastsi128_si256(_mm_packus_epi16(lengths, lengths));
         __m256i eights[2], heads[2];
@@ -187,13 +172,11 @@ struct Avx2Steps : TableSteps<Avx2Steps> {
         return _mm256_permute4x64_epi64(held_and_negated(magnitude, minus), 0xD8);
     }
 
-    // Writes the slots of decimal_slots in the order of their values, each without its leading
-    // zeros (the last digit always stays), and with the minus sign where the value is
-    // negative, if any of them is.
+    // Writes the slots in the order of their values, without leading zeros (the last digit
+    // stays), and with the minus sign where a value is negative, if any is.
     template <bool with_signs>
     static char* write_slots(const __m256i (&slots)[4], int negative, char* out) {
-        // Per pair of slots, the digits that are not zeros, from each slot's third byte, and
-        // its last digit, which is always written.
+        // Per pair of slots, the digits that are not zeros, from the third byte, and the last.
         unsigned shown[4];
 #pragma GCC unroll 4
         for (int pair = 0; pair < 4; ++pair) {

@@ -5,8 +5,7 @@
 // byte permutation (or AVX2's gather), up to seven in eight 64-bit lanes, longer ones each into a
 // 16-byte slot. The line writer compresses the slots of sixteen values a step.
 
-// GCC 12's AVX-512 intrinsics start their results from _mm512_undefined_epi32(), which its
-// own analysis then takes for a value that is, or may be, used uninitialised (GCC bug 105593).
+// GCC 12 takes its AVX-512 intrinsics' _mm512_undefined_epi32() for uninitialised (bug 105593).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -18,14 +17,13 @@
 #include "fast_paths/family_begin.h"
 
 #define WIDE(operation) _mm512_##operation
-#include "fast_paths/x86.h"
+#include "fast_paths/x86_batch.h"
 
 namespace console::PATH_NAMESPACE {
 namespace {
 
-// For a batch of eight tokens, in two vectors of four 16-byte slots: which token each slot
-// takes (0, 2, 4, 6 in the first; 1, 3, 5, 7 in the second, so that the values come out in
-// order).
+// For a batch in two vectors of four 16-byte slots, each slot's token: 0, 2, 4, 6 in the first
+// and 1, 3, 5, 7 in the second, so that the values come out in order.
 struct BatchLayout {
     alignas(64) std::int8_t token_of_slot[2][64];
     constexpr BatchLayout() : token_of_slot{} {
@@ -37,7 +35,7 @@ struct BatchLayout {
 };
 inline constexpr BatchLayout batch_layout;
 
-struct Avx512Steps : WideSteps<Avx512Steps> {
+struct Avx512Steps : WideSteps<Avx512Steps>, BatchSteps<Avx512Steps> {
     template <ByteClass in_class>
     static __mmask64 class_mask(__m512i bytes) {
         return class_by_ranges<in_class, __mmask64>(
@@ -73,17 +71,16 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
         const auto offset = static_cast<short>(base);
         const auto listed = static_cast<std::size_t>(std::popcount(mask));
         if (listed <= 8) {
-            const __m128i places =
-                _mm_add_epi16(_mm_cvtepu8_epi16(first_lanes), _mm_set1_epi16(offset));
-            std::memcpy(list, &places, sizeof places);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(list),
+                             _mm_add_epi16(_mm_cvtepu8_epi16(first_lanes), _mm_set1_epi16(offset)));
         } else if (listed <= 16) {
-            const __m256i places =
-                _mm256_add_epi16(_mm256_cvtepu8_epi16(first_lanes), _mm256_set1_epi16(offset));
-            std::memcpy(list, &places, sizeof places);
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(list),
+                _mm256_add_epi16(_mm256_cvtepu8_epi16(first_lanes), _mm256_set1_epi16(offset)));
         } else {
-            const __m512i places = _mm512_add_epi16(
-                _mm512_cvtepu8_epi16(_mm512_castsi512_si256(lanes)), _mm512_set1_epi16(offset));
-            std::memcpy(list, &places, sizeof places);
+            _mm512_storeu_si512(
+                list, _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(lanes)),
+                                       _mm512_set1_epi16(offset)));
         }
         return listed;
     }
@@ -108,8 +105,7 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
             bytes_before<__m128i>(origin, starts, 6), 3);
     }
 
-    // The characters of a slot's token as digits right-aligned in it behind zeros, a sign as a
-    // zero (right_alignment).
+    // A slot's characters as digits right-aligned behind zeros, a sign a zero (right_alignment).
     static __m512i aligned_digits(__m512i loaded, __m512i lengths,
                                   const std::int8_t* token_of_slot) {
         const __m512i counts = _mm512_permutexvar_epi8(_mm512_load_si512(token_of_slot), lengths);
@@ -156,7 +152,7 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
         const std::size_t first = starts[0], last = starts[batch - 1];
         const std::size_t from = last + 3 > window ? last + 3 - window : 0;
         if (last < first || first - 1 < from)
-            return WideSteps::short_values(origin, starts, lengths);
+            return BatchSteps::short_values(origin, starts, lengths);
         const __m256i places_before =
             _mm256_sub_epi32(_mm256_cvtepu16_epi32(load<__m128i>(starts)),
                              _mm256_set1_epi32(static_cast<int>(from) + 1));
@@ -171,10 +167,8 @@ struct Avx512Steps : WideSteps<Avx512Steps> {
 
     static constexpr std::size_t formatted_per_step = 16;
 
-    // Sixteen values, in slots (decimal_slots) put back in the values' order, four to a vector,
-    // and of each slot the bytes to keep: the sign of a negative value, just before its
-    // digits; the digits from the first that is not a leading zero on (the last one always);
-    // and after.
+    // Sixteen values' slots, in the values' order four to a vector, compressed to the bytes kept:
+    // a negative value's sign, the digits from the first that is no leading zero, and `after`.
     static char* format_step(const int* values, char after, char* out) {
         __m512i slots[4];
         step_slots<true>(values, after, slots);

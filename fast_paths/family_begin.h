@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The opening of a family's file, as simdjson's begin.h is. The file defines PATH_FAMILY, the
-// family's name; PATH_INTRINSICS, the header of its intrinsics, if any; and, where not every
-// processor of the architecture has the family's instruction sets, PATH_INSTRUCTION_SETS, its
-// list from instruction_sets.h. This header includes all that the family's code uses, declares
-// its namespace and its row, and opens one region in which every function is compiled for those
-// instruction sets; family_end.h, included last, closes it. The headers come first, outside the
-// region: an inline function of a shared header declared in it would be compiled for the
-// family's instructions, and at the link that copy could stand for another file's.
-//
-// The tests compile a family again over an emulation of its intrinsics (PATH_EMULATED names its
-// header), for processors that lack them: then no region opens, and the code forms a namespace
-// and a row of their own, <family>_emulated, which every processor runs.
+// The opening of a family's file, as simdjson's begin.h is. The file defines PATH_FAMILY, its
+// name; PATH_INTRINSICS, its intrinsics' header, if any; and PATH_INSTRUCTION_SETS, its list from
+// instruction_sets.h, where not every processor of the architecture has them. This includes what
+// the family's code uses, outside the region (an inline function of a shared header would be
+// compiled for the family's instructions, and could stand for another file's at the link), then
+// opens one region compiled for those instruction sets, which family_end.h closes. The tests
+// compile a family again over emulated intrinsics (PATH_EMULATED names their header): then no
+// region opens, and the namespace and row are <family>_emulated's, which every processor runs.
 
 #if !defined(PATH_FAMILY)
 #error "PATH_FAMILY must be defined by the family's file"
@@ -54,13 +50,12 @@
 
 namespace console::PATH_NAMESPACE {
 
-// The family's row of the table (table.cpp), which its file defines; the row's name.
+// The family's row of the table (table.cpp), which family_end.h defines, and its name.
 extern const FastPathRow row;
 inline constexpr const char* row_name = PATH_STRING(PATH_NAMESPACE);
 
-// Whether this processor, and for the vector registers the operating system, has every
-// instruction set of the region, as the architecture's part of instruction_sets.h asks. It
-// stands outside the region, since every processor runs it.
+// Whether this processor (and for vector registers the system) has every instruction set of the
+// region, as instruction_sets.h asks; outside the region, as every processor runs it.
 inline bool runs_here() { return true PATH_REGION_SETS(INSTRUCTION_SET_SUPPORTED); }
 
 }  // namespace console::PATH_NAMESPACE

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The end of a family's file: the family's row, from the fast paths that the file names
-// (`convert_integers`, `copy_characters` and `format_integers`, in the family's namespace), and
-// the close of the region that family_begin.h opened, if it opened one.
+// The end of a family's file: its row, of the fast paths that the file names in its namespace
+// (`convert_integers`, `copy_characters`, `format_integers`), and the close of the region.
 
 namespace console::PATH_NAMESPACE {
 

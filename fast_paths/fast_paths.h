@@ -5,43 +5,38 @@
 // reader (console/input.cpp), which calls them only through this header.
 //
 // The words, as the code uses them:
-// - fast path: one of a row's three functions, `convert_integers`, `copy_characters` and
-//   `format_integers`, which take many tokens or values a call where the plain reader and
-//   writer take one;
-// - family: the fast paths made from one file's steps (portable.cpp, sse41.cpp, avx2.cpp,
-//   avx512.cpp, neon.cpp), compiled for one list of instruction sets;
+// - fast path: one of a row's three functions (`convert_integers`, `copy_characters`,
+//   `format_integers`), which take many tokens or values a call, where the plain reader takes one;
+// - family: the fast paths of one file's steps (portable.cpp, avx2.cpp and so on), compiled for
+//   one list of instruction sets;
 // - row: a family's entry in the table (`FastPathRow`, table.cpp), named as the family;
 // - steps: the struct of a family's operations, which the walks take;
 // - walk: a loop over the data written once over steps (walk.h);
 // - instruction set: a feature of the processor, such as AVX2 or BMI2 (instruction_sets.h).
 //
-// The reader hands a path its buffer. `data[0, length)` holds the bytes read and not yet
-// used; the next token starts at `at` or after white space there; `sequence` has room for
-// `count` elements. The path converts the tokens that lie wholly inside the data, from `at`
-// on, stores them, and returns where it stopped and how many it stored. The reader then takes
-// one token with its plain reader, where the input rules are written, and calls it again.
+// The reader hands a path `data[0, length)`, the bytes read and not yet used, whose next token
+// starts at `at` or after white space there, and `sequence`, with room for `count` elements. The
+// path converts and stores the tokens wholly inside the data and returns where it stopped and
+// how many it stored; the reader takes one token by its plain reader and calls it again.
 //
 // - `data[length]` is 0, which is neither white space nor a digit, so a scan stops there with
 //   no bounds check of its own. A path reads nothing past it and nothing before `data`.
-// - A path reads ahead of a token before it knows where the token ends: the portable path up
-//   to `portable_read_ahead` bytes (a sign and 16 digits), the vector paths up to
-//   `vector_read_ahead` (a window of 64 bytes, and a 16-byte load of digits from its last
-//   byte). Where fewer bytes are left, it stops: a token that touches the end of the data may
-//   go on in the next read, which only the plain reader makes.
+// - A path reads ahead of a token before it knows where it ends: the portable path up to
+//   `portable_read_ahead` bytes (a sign and 16 digits), the vector paths `vector_read_ahead` (a
+//   window, and a 16-byte load of digits from its last byte). Where fewer are left it stops: a
+//   token that touches the end may go on in the next read, which only the plain reader makes.
 // - It also stops at a token that the plain reader must take: a sign with no digit after it,
 //   or a byte that no integer holds (both end the input), and a number longer than the path
 //   converts: more than `vector_token_limit` characters, the sign's included, for the vector
 //   paths, and more than `portable_digit_limit` digits after any sign for the portable path.
-//   The AVX2 and AVX-512 paths also leave a token that starts at `at` itself to the plain
-//   reader. The path stops at the start of such a token and stores nothing for it.
-// - It stops once it has stored `count` elements, with `at` just past the last token.
-// - It stores exactly what the plain reader gives for the same tokens, and nothing past the
-//   elements that it counts.
+//   AVX2 and AVX-512 leave a token that starts at `at` itself to the plain reader too. The path
+//   stops at the start of such a token and stores nothing for it.
+// - It stops once it has stored `count` elements, with `at` just past the last token; it stores
+//   exactly what the plain reader gives for the same tokens, and nothing past those it counts.
 //
-// A row also writes a line of integers for the output buffer (console/output.h): each value
-// in decimal, as `append_decimal` (text/decimal.h) writes it, followed by the character
-// `after`. It writes at most 12 bytes a value, and may store up to `format_slack` bytes past
-// its end.
+// A row also writes a line of integers for the output buffer (console/output.h): each value as
+// `append_decimal` (text/decimal.h) writes it and then `after`, at most 12 bytes a value, and may
+// store up to `format_slack` bytes past its end.
 //
 // The tests and the fuzz targets hold every row against the plain reader and writer, on this
 // processor or over emulated intrinsics (testing/tested_fast_paths.h).

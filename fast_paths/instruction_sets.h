@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The instruction sets of each family of fast paths that not every processor of its
-// architecture has, each list written once: the family's code is compiled for them
-// (family_begin.h), its row runs where the processor has all of them, and the test of the
-// choice asks the processor for each. SET(name) names one as the architecture's target
-// attribute does. Each architecture's part also says how its target string is written
-// (INSTRUCTION_SET_TARGET_OPENING, then INSTRUCTION_SET_TARGET_NEXT of each name) and how a
-// program asks whether it runs here (INSTRUCTION_SET_SUPPORTED(name), "&&" and the question).
+// The instruction sets of each family that not every processor of its architecture has, each
+// list written once: its code is compiled for them (family_begin.h), its row runs where the
+// processor has all, and the test of the choice asks for each. SET(name) names one as the target
+// attribute does. Each architecture's part says how its target string is written (OPENING, then
+// NEXT of each name) and how a program asks (`INSTRUCTION_SET_SUPPORTED`: && and the question).
 
 #if defined(__x86_64__)
-// As libgcc reads CPUID and, for the vector registers, XCR0, before the program starts. The
-// string opens with SSE2, which every amd64 processor has, so that each name follows a comma.
+// As libgcc reads CPUID and XCR0 before the program starts; SSE2, which every amd64 processor
+// has, opens the string, so that each name follows a comma.
 #define INSTRUCTION_SET_SUPPORTED(name) &&__builtin_cpu_supports(name)
 #define INSTRUCTION_SET_TARGET_OPENING "sse2"
 #define INSTRUCTION_SET_TARGET_NEXT(name) "," name
@@ -26,9 +24,8 @@
     SET("avx512f") SET("avx512bw") SET("avx512vl") SET("avx512vbmi") SET("avx512vbmi2")
 
 #elif defined(__aarch64__) && defined(__linux__)
-// Every arm64 processor has NEON, so no family lists an instruction set yet. One that does
-// (SVE2, say) is asked for in the auxiliary vector, whose bit for each name this part lists,
-// and compiled for "+sve2" and the like.
+// Every arm64 processor has NEON; a family that lists more (SVE2, say) is compiled for "+sve2"
+// and the like, and asked for in the auxiliary vector, whose bit for each name this lists.
 #include <sys/auxv.h>
 
 #include <cstring>

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The steps of the vector paths for arm64, sixteen bytes at a time with NEON (Advanced SIMD),
-// which is part of the base architecture: every arm64 processor runs them, with no check at
-// start-up.
+// part of the base architecture: every arm64 processor runs them, unchecked.
 
 #define PATH_FAMILY neon
 #define PATH_INTRINSICS <arm_neon.h>
@@ -26,9 +25,8 @@ struct NeonSteps {
             });
     }
 
-    // NEON has no movemask. Each lane that holds 0xFF keeps the bit of its place within its
-    // eight (1, 2, 4 ... 128), and pairwise additions gather the lanes: four 16-byte blocks of
-    // one class come out as 16 lanes, each with the bits of four bytes.
+    // NEON has no movemask: each lane of 0xFF keeps the bit of its place in its eight, and
+    // pairwise additions gather four 16-byte blocks into 16 lanes of four bytes' bits.
     static uint8x16_t gather(const uint8x16_t (&blocks)[4]) {
         const uint8x16_t places = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
         return vpaddq_u8(vpaddq_u8(vandq_u8(blocks[0], places), vandq_u8(blocks[1], places)),
@@ -53,10 +51,9 @@ struct NeonSteps {
                 vgetq_lane_u64(sign_minus, 0), vgetq_lane_u64(sign_minus, 1)};
     }
 
-    // The lookup puts the digits last, behind zeros. Then neighbouring groups are joined, two,
-    // four and eight digits at a time: a lane of twice the width holds the more significant
-    // group in its low half, and one multiplication by 1 + 10^k * 2^half adds 10^k times it to
-    // the high half, where the less significant group is; a shift then takes the high half.
+    // The lookup puts the digits last, behind zeros; neighbouring groups are then joined: in a lane
+    // of twice the width, a multiply by 1 + 10^k * 2^half adds 10^k times the low half's group to
+    // the high half's, which a shift then takes.
     static std::uint64_t digits_magnitude(const char* first, std::size_t digits) {
         const uint8x16_t values =
             vsubq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(first)), vdupq_n_u8('0'));

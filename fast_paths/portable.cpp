@@ -8,16 +8,13 @@
 namespace console::PATH_NAMESPACE {
 namespace {
 
-// The loads of an integer token reach `portable_read_ahead` bytes from its start: its sign, and
-// two words of digits after it, the last of which must hold a byte that ends the token. All of
-// them must be data: where the data ends, a token may go on in the next read.
+// A token's loads reach `portable_read_ahead` bytes from its start: its sign and two words of
+// digits, the last holding the byte that ends it; all must be data, or it may go on.
 static_assert(portable_read_ahead == 1 + 2 * 8 && portable_digit_limit == 2 * 8 - 1);
 
-// Eight bytes at a time (SWAR), in portable C++: a whole word of input is tested and converted
-// with a few arithmetic steps instead of a branch per byte. Byte i of the word is bytes[i],
-// whatever the machine's byte order. Each test works on the low seven bits of every byte, to
-// which adding at most 0x80 never carries into the next byte, and sets the high bit of each
-// byte for which it holds.
+// Eight bytes at a time (SWAR): a word of input is tested and converted in a few arithmetic steps,
+// byte i of the word `bytes[i]` in any byte order. A test adds at most 0x80 to the low seven bits
+// of each byte, which never carries, and sets the high bit of each byte for which it holds.
 
 constexpr std::uint64_t every_byte(std::uint8_t value) { return 0x0101010101010101u * value; }
 constexpr std::uint64_t high_bits = every_byte(0x80);
@@ -56,8 +53,8 @@ std::uint64_t non_digit_bytes(std::uint64_t word) {
     return ~class_bytes<is_digit>(word) & high_bits;
 }
 
-// The number that the first count (1 to 8) bytes of word, all digits, spell: the shift puts
-// them last, behind zeros, and each step then joins neighbouring groups of digits.
+// The number that the first `count` (1 to 8) bytes of `word`, all digits, spell, shifted last
+// and joined in neighbouring groups.
 std::uint64_t digits_value(std::uint64_t word, std::size_t count) {
     word = (word << (8 * (8 - count))) & every_byte(0x0F);
     word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
@@ -73,8 +70,7 @@ FastPathEnd convert_integers_portable(const char* data, std::size_t length, std:
     while (stored < count) {
         while (is_white_space(data[at])) ++at;
         if (length - at < portable_read_ahead) break;
-        // Both words are loaded at once and the sign picks one, rather than the sign's byte
-        // being waited for before the digits can be loaded.
+        // Both words are loaded at once and the sign picks one, rather than waited for.
         const std::uint64_t from_token = load_word(data + at);
         const std::uint64_t after_sign = load_word(data + at + 1);
         const auto leading = static_cast<char>(from_token & 0xFF);

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The steps of the SSE4.1 paths for amd64, sixteen bytes at a time with SSSE3 and SSE4.1, which
-// Intel's processors have from Penryn (2008) on and AMD's from Bulldozer and Jaguar (2011 and
-// 2013) on; older ones, AMD's K10 and Bobcat among them, take the portable path, and so does a
-// virtual machine whose processor lacks either. They go through the window walk.
+// The steps of the SSE4.1 paths for amd64, sixteen bytes at a time with SSSE3 and SSE4.1, for the
+// window walk; older processors (AMD's K10 and Bobcat) and virtual machines that lack either take
+// the portable paths.
 
 #define PATH_FAMILY sse41
 #define PATH_INSTRUCTION_SETS SSE41_INSTRUCTION_SETS

@@ -5,10 +5,9 @@
 
 #include "fast_paths/fast_paths.h"
 
-// Each family has a file of its own, which defines its row, <family>::row; the table lists the
-// rows, the fastest last. The build compiles it once for each family it has, with the rows up
-// to that family, from its one list of them (CONSOLE_TABLE_ROWS: ROW(portable) ROW(sse41) and
-// so on, from fast_paths/CMakeLists.txt).
+// Each family's file defines its row, <family>::row; the table lists the rows, fastest last,
+// compiled once for each family of the build with the rows up to it (CONSOLE_TABLE_ROWS:
+// ROW(portable) ROW(sse41) and so on, from fast_paths/CMakeLists.txt).
 #define ROW(family)               \
     namespace console::family {   \
     extern const FastPathRow row; \

@@ -1,40 +1,27 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The walks of the fast paths, written once over a struct of steps. A family's file includes
-// this header after family_begin.h, so it is compiled once for each family, in the family's
-// namespace and for its instructions. The family instantiates the walks with its steps, and the
-// walks become the entries of its row of the table (fast_paths.h).
+// The walks of the fast paths, written once over a struct of steps: a family's file includes this
+// after family_begin.h, and its walks over its steps are the paths of its row.
 //
-// The character walk, copy_characters_by_block, takes two steps:
-//   block_bytes: how many bytes a step takes (8 for the portable steps, 64 for the vector ones);
-//   store_if_no_white_space(from, to): stores the block at to unless a byte of it is white space.
+// The character walk, `copy_characters_by_block`, takes `block_bytes` (8 or 64) and
+// `store_if_no_white_space(from, to)`, which stores a block with no white space at `to`.
 //
-// The two integer walks classify 64 bytes at a time into bit masks, from which every token's
-// start and end follow without a branch a byte. Both take the step
-//   classify_window(window): the white space, digits, signs and, for the window walk, minus
-//   signs among 64 bytes, one bit a byte, byte i at bit i (WindowMasks).
+// The integer walks take `classify_window(window)`: the white space, digits, signs and (for the
+// window walk) minus signs among 64 bytes, byte i at bit i (`WindowMasks`). The window walk,
+// `convert_integers_by_window`, converts each token as soon as its window is classified, by
+// `digits_magnitude(first, digits)`, the number of 1 to 15 digits from `first`.
+// The two-stage walk, `convert_integers_by_stages`, lists the tokens of up to 32 blocks first,
+// by `list_tokens(masks, list)`: each start (a sign, if any) in `list.starts` and end in
+// `list.ends` from the round's origin, in order, returning how many it listed with their ends
+// (it may store `TokenList::step_stores` entries past each list's last). It then converts them
+// by `convert_listed(origin, list, first, taken, sequence)`, a batch of eight entries from
+// `first` read, signs from the data, stopping before a token of more than `vector_token_limit`
+// characters; it returns how many it stored.
 //
-// The window walk, convert_integers_by_window, converts each token from one load as soon as its
-// window is classified, so the tokens of a window do not wait for each other. It also takes
-//   digits_magnitude(first, digits): the number that 1 to 15 digits from first spell, from a
-//   load of 16 bytes.
-//
-// The two-stage walk, convert_integers_by_stages, lists the tokens of up to 32 blocks first and
-// converts them after, eight at a time. It also takes
-//   list_tokens(masks, list): lists the tokens of a round's blocks (RoundMasks) in order: each
-//   start (a sign, if the token has one) in list.starts, each end in list.ends, counted from the
-//   round's origin. It returns how many tokens it listed with their ends, and may store up to
-//   TokenList::step_stores entries past the last of each list;
-//   convert_listed(origin, list, first, taken, sequence): converts the listed tokens from first
-//   on, at most a batch of eight, reading each sign from the data. It stops before the first
-//   token of more than fifteen characters, a sign's included, and returns how many it stored.
-//   It reads a whole batch of entries from first.
-//
-// The line writer's loop, format_integers_by_step, takes two steps:
-//   formatted_per_step: how many values a step writes (8 for AVX2, 16 for AVX-512);
-//   format_step(values, after, out): writes them as format_integers_portable does and returns
-//   the end; it may store up to format_slack bytes past it.
+// The line writer's loop, `format_integers_by_step`, takes `formatted_per_step` (8 for AVX2, 16
+// for AVX-512) and `format_step(values, after, out)`, which writes them as
+// `format_integers_portable` does, returns the end, and may store `format_slack` bytes past it.
 
 // family_begin.h includes what this header uses.
 #if !defined(PATH_NAMESPACE)
@@ -43,15 +30,13 @@
 
 namespace console::PATH_NAMESPACE {
 
-// Byte shuffles (x86's pshufb, NEON's tbl) that shift 16 bytes by whole bytes and bring in
-// zeros, both of which give a zero for the index 0x80: each is the table's 16 bytes from a place
-// of its own, all within one cache line.
+// Byte shuffles (x86's pshufb, NEON's tbl, both of which give a zero for the index 0x80) that
+// shift 16 bytes by whole bytes, bringing in zeros: the table's 16 bytes from a place of its own.
 struct ByteShifts {
     alignas(64) std::uint8_t lanes[48];
     constexpr ByteShifts() : lanes{} {
-        for (int lane = 0; lane < 48; ++lane) {
+        for (int lane = 0; lane < 48; ++lane)
             lanes[lane] = static_cast<std::uint8_t>(lane >= 16 && lane < 32 ? lane - 16 : 0x80);
-        }
     }
     // Moves the first digits (1 to 16) bytes to the end, behind zeros.
     const std::uint8_t* to_end(std::size_t digits) const { return lanes + digits; }
@@ -64,9 +49,8 @@ struct WindowMasks {
     std::uint64_t white, digit, sign, minus;
 };
 
-// The bytes of a token (set in `token_bytes`) from its sixteenth on, which make it longer than
-// the `vector_token_limit` characters that the vector paths convert: a run of sixteen is one of
-// eight shifted onto itself, and so on down.
+// The bytes of a token (set in `token_bytes`) from its sixteenth on, past `vector_token_limit`:
+// a run of sixteen is one of eight shifted onto itself, and so on down.
 static_assert(vector_token_limit == 15, "sixteenth_characters finds the sixteenth character");
 inline std::uint64_t sixteenth_characters(std::uint64_t token_bytes) {
     std::uint64_t run = token_bytes & (token_bytes << 1);  // the second byte of a run and later
@@ -75,16 +59,13 @@ inline std::uint64_t sixteenth_characters(std::uint64_t token_bytes) {
     return run & (run << 8);
 }
 
-// What a block takes from the last byte of the block before: whether it is white space (as
-// before a round's first byte), and a sign that starts a token.
+// What a block takes from the block before's last byte: white space (as before a round), a sign.
 struct BlockCarry {
     std::uint64_t white = 1, sign = 0;
 };
 
-// The tokens of a block, as masks: where each starts, those starts that are signs and minus
-// signs, each token's first digit (the byte after its sign, which is the block's first byte
-// after a sign that ends the block before), the white space just after each token that ends
-// in the block, and the first digits of the negative ones.
+// The tokens of a block, as masks: their starts, those that are signs and minus signs, their first
+// digits (after a sign), the white space after each that ends here, and negative first digits.
 struct BlockTokens {
     std::uint64_t starts, signs, minus_signs, first_digits, ends, negative;
 };
@@ -101,11 +82,10 @@ inline BlockTokens find_block_tokens(const WindowMasks& masks, const BlockCarry&
             .negative = minus_signs << 1};
 }
 
-// The tokens of a window, found as those of a block after white space, and first_stop: the
-// first byte that makes its token the plain path's, and with it every later token (64 where
-// none does). Such a byte is neither white space, a digit nor a sign that starts a token, or it
-// is a sign with no digit after it, or a token's sixteenth character. A token that runs past
-// the window is left for the next window.
+// The tokens of a window, as those of a block after white space, and `first_stop`: the first
+// byte (64 for none) that makes its token and every later one the plain path's: neither white
+// space, a digit nor a sign that starts a token, a sign with no digit after it, or a sixteenth
+// character. A token that runs past the window is left for the next.
 struct WindowTokens : BlockTokens {
     std::size_t first_stop;
 };
@@ -125,11 +105,9 @@ inline std::size_t token_start(const WindowTokens& tokens, std::size_t first_dig
 
 inline constexpr std::size_t window = vector_window;
 
-// The tokens of the window that starts at the next byte that is not white space, which at is
-// moved to. None (no end) where the data left holds no window and the digit load of the last
-// token that ends in it, whose digits start at byte 62 at the latest: `vector_read_ahead` bytes
-// hold both, with two to spare; and none where a token of 64 bytes or more fills the window, for
-// the plain path.
+// The tokens of the window from the next byte that is not white space, to which `at` moves; none
+// where fewer than `vector_read_ahead` bytes are left (a window, and the digit load of its last
+// token, from byte 62 at the latest), or where a token of 64 bytes or more fills the window.
 template <typename Steps>
 WindowTokens next_window(const char* data, std::size_t length, std::size_t& at) {
     while (is_white_space(data[at])) ++at;
@@ -137,8 +115,7 @@ WindowTokens next_window(const char* data, std::size_t length, std::size_t& at) 
     return find_tokens(Steps::classify_window(data + at));
 }
 
-// The integer walk of steps that convert one token at a time: the tokens of a window do not
-// wait for each other.
+// The integer walk of steps that convert one token at a time.
 template <typename Steps>
 FastPathEnd convert_integers_by_window(const char* data, std::size_t length, std::size_t at,
                                        int* sequence, std::size_t count) {
@@ -161,24 +138,17 @@ FastPathEnd convert_integers_by_window(const char* data, std::size_t length, std
     return {at, stored};
 }
 
-// The two-stage integer walk. A round takes up to listed_blocks blocks of 64 bytes from at:
-// each block is classified on its own, at a fixed place, with what its tokens need to know of
-// the block before carried in two bits (BlockCarry), so no block waits for the tokens of the
-// one before. The round finds the masks of all its blocks first, then lists their tokens, and
-// then converts what it listed, eight tokens a batch, the last batch of the round holding the
-// rest. A token that runs past the round is listed again by the next one, which starts just
-// past the round's last token.
+// The two-stage integer walk. A round takes up to `listed_blocks` blocks of 64 bytes from `at`,
+// each classified at a fixed place with what it needs of the block before in two bits
+// (`BlockCarry`); it finds all its blocks' masks, then lists their tokens, then converts them a
+// batch of eight at a time. A token that runs past the round is listed again by the next one.
 
 inline constexpr std::size_t listed_blocks = 32, batch = 8;
 
-// A round's tokens: where each starts, and where the white space after it begins, counted from
-// the round's origin.
+// A round's tokens: where each starts and where the white space after it begins, from the origin.
 struct TokenList {
-    // A block lists at most 32 tokens, one at every other byte, as white space comes before
-    // each (or the round's first byte, which is white space, does). A listing step
-    // may store 64 entries from the end of the list, so the round's last block may reach
-    // (listed_blocks - 1) * 32 + 64; the batch entries that convert_round sets past the
-    // round's last token stay below that.
+    // A block lists at most 32 tokens; a listing step may store 64 entries from the list's end,
+    // which also holds the batch entries that `convert_round` sets past the round's last.
     static constexpr std::size_t most_per_block = window / 2, step_stores = 64;
     static constexpr std::size_t capacity = (listed_blocks - 1) * most_per_block + step_stores;
     static_assert(listed_blocks * most_per_block + batch <= capacity);
@@ -190,23 +160,21 @@ inline BlockCarry carry_after(const WindowMasks& masks, const BlockTokens& token
     return {masks.white >> last, tokens.signs >> last};
 }
 
-// A round's listing: how many token ends it listed, and, where it met a token for the plain
-// path, where that token starts, from the round's origin.
+// A round's listing: how many token ends it listed, and where the plain path's token starts.
 struct RoundListing {
     std::size_t ended = 0;
     bool stopped = false;
     std::size_t stop = 0;
 };
 
-// Where each token of a round's blocks starts and ends, as masks. All the blocks are
-// classified before any is listed, so that neither loop waits for the other.
+// Where each token of a round's blocks starts and ends, as masks: all classified before any is
+// listed, so that neither loop waits for the other.
 struct RoundMasks {
     std::uint64_t starts[listed_blocks], ends[listed_blocks];
     std::size_t blocks = 0;
 };
 
-// The start of the last token that starts before the block: the highest set bit of the last
-// earlier block that has a start.
+// The start of the last token that starts before the block, in the last earlier block with one.
 inline std::size_t last_token_start(const RoundMasks& masks, std::size_t block) {
     std::size_t earlier = block;
     while (masks.starts[--earlier] == 0) {
@@ -214,10 +182,9 @@ inline std::size_t last_token_start(const RoundMasks& masks, std::size_t block) 
     return earlier * window + static_cast<std::size_t>(std::bit_width(masks.starts[earlier])) - 1;
 }
 
-// A block's stray bytes (set in stray) are those that are neither white space, nor a digit, nor
-// a sign that starts a token, and the white space after a lone sign. This drops from the
-// block's masks the token that holds the first stray byte and every token after it, and
-// returns where that token starts, counted from the round's origin.
+// Drops from the block's masks the token that holds its first stray byte (neither white space, a
+// digit nor a sign that starts a token, or white space after a lone sign) and every later one,
+// and returns where that token starts, from the round's origin.
 inline std::size_t stop_at_stray_byte(BlockTokens& tokens, std::uint64_t stray, std::size_t block,
                                       const RoundMasks& masks) {
     const auto first_stray = static_cast<std::size_t>(std::countr_zero(stray));
@@ -235,8 +202,8 @@ inline std::size_t stop_at_stray_byte(BlockTokens& tokens, std::uint64_t stray, 
     return last_token_start(masks, block);
 }
 
-// Finds the masks of the blocks from origin, of the room bytes there, until wanted tokens have
-// ended, a block leaves less than a window and a digit load, or a stray byte stops it.
+// Finds the masks of the blocks from `origin` until `wanted` tokens have ended, fewer than
+// `vector_read_ahead` of the `room` bytes are left, or a stray byte stops it.
 template <typename Steps>
 void find_round_masks(const char* origin, std::size_t room, std::size_t wanted, RoundMasks& masks,
                       RoundListing& listing) {
@@ -280,8 +247,7 @@ template <typename Steps>
 std::size_t convert_round(const char* origin, TokenList& list, std::size_t ended, std::size_t taken,
                           int* sequence) {
     // A batch reads a full batch of entries: those past the round's last token list one of no
-    // character at the round's second byte, so a step that loads from the byte before a
-    // token's start loads from the round's first byte, not before it.
+    // character at the round's second byte, whose byte before is the round's first.
     std::fill_n(list.starts + ended, batch, std::uint16_t{1});
     std::fill_n(list.ends + ended, batch, std::uint16_t{1});
     for (std::size_t first = 0; first < taken; first += batch) {
@@ -296,8 +262,8 @@ std::size_t convert_round(const char* origin, TokenList& list, std::size_t ended
 template <typename Steps>
 FastPathEnd convert_integers_by_stages(const char* data, std::size_t length, std::size_t at,
                                        int* sequence, std::size_t count) {
-    // A round starts at white space, as every round after the first does, so that the steps
-    // may read the byte before each token: a token at at itself is the plain path's.
+    // A round starts at white space, as every later round does, so that the steps may read the
+    // byte before each token: a token at `at` itself is the plain path's.
     if (!is_white_space(data[at])) return {at, 0};
     TokenList list;
     std::size_t stored = 0;
@@ -308,9 +274,7 @@ FastPathEnd convert_integers_by_stages(const char* data, std::size_t length, std
         const std::size_t converted =
             convert_round<Steps>(origin, list, listing.ended, taken, sequence + stored);
         stored += converted;
-        if (converted < taken) {
-            return {at + list.starts[converted], stored};
-        }
+        if (converted < taken) return {at + list.starts[converted], stored};
         // Short of the count, every listed token was taken.
         if (listing.stopped && stored < count) return {at + listing.stop, stored};
         if (taken == 0) break;
@@ -319,8 +283,7 @@ FastPathEnd convert_integers_by_stages(const char* data, std::size_t length, std
     return {at, stored};
 }
 
-// Characters a block at a time: a block without white space is stored whole, and one with
-// some is compacted byte by byte.
+// Characters a block at a time: a block without white space stored whole, others compacted.
 template <typename Steps>
 FastPathEnd copy_characters_by_block(const char* data, std::size_t length, std::size_t at,
                                      char* sequence, std::size_t count) {
@@ -337,8 +300,7 @@ FastPathEnd copy_characters_by_block(const char* data, std::size_t length, std::
     return {at, stored};
 }
 
-// A line of integers a step at a time, by the steps' format_step, and the last few, fewer than
-// a step, as the portable path writes them.
+// A line of integers a step at a time, and the last few as the portable path writes them.
 template <typename Steps>
 std::size_t format_integers_by_step(const int* values, std::size_t count, char after, char* out) {
     constexpr std::size_t step = Steps::formatted_per_step;

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The steps that the amd64 families share, written once over the width of their vectors. A
-// family's file defines WIDE(operation), its intrinsic of that width (_mm_, _mm256_ or _mm512_
-// before the operation), includes this header after family_begin.h, and derives its steps from
-// WideSteps<its steps> or TableSteps<its steps>, which take what differs (Steps::) from it and
-// compile just the steps that it uses. |, & and |= of GCC's and clang's vectors are the width's.
+// The steps that the amd64 families share, written once over their vectors' width: a family's
+// file defines WIDE(operation), its intrinsic of that width (_mm_, _mm256_ or _mm512_ before it),
+// includes this header and derives its steps from WideSteps<its steps> or TableSteps<its steps>,
+// which take what differs from it. |, & and |= of GCC's and clang's vectors are the width's.
 
 #if !defined(WIDE)
 #error "WIDE must be defined by the file of the steps"
@@ -15,9 +14,8 @@
 
 namespace console::PATH_NAMESPACE {
 
-// For a slot of 16 bytes loaded from the white space before a token, each lane's place counted
-// from the slot's last byte (-15 to 0): with the token's length added, lane i takes byte
-// i - 15 + length, its characters right-aligned behind zeros.
+// For a 16-byte slot from the white space before a token, each lane's place from the slot's last
+// byte (-15 to 0): with the length added, lane i takes byte i - 15 + length, right-aligned.
 struct RightAlignment {
     alignas(64) std::int8_t from_end[64];
     constexpr RightAlignment() : from_end{} {
@@ -27,112 +25,73 @@ struct RightAlignment {
 };
 inline constexpr RightAlignment right_alignment;
 
+using Wide = decltype(WIDE(set1_epi8)(char{}));
+// `Wide` named through the steps, so that the steps that name it compile only where used.
+template <typename Steps>
+struct FamilyVector {
+    using type = Wide;
+};
+
+// A vector (`Wide` unless named) of `value` in every lane of its type, from a table: GCC builds
+// a broadcast constant in three instructions, again in a loop where registers run short, but
+// reads a table whose address is hidden from it. Clang keeps the constants itself.
+template <auto value, typename Vector = Wide>
+Vector splat() {
+    struct Lanes {
+        decltype(value) lanes[sizeof(Vector) / sizeof(value)];
+        constexpr Lanes() : lanes{} {
+            for (auto& lane : lanes) lane = value;
+        }
+    };
+    alignas(sizeof(Vector)) static constexpr Lanes table;
+    const Lanes* hidden = &table;
+#ifndef __clang__
+    asm("" : "+r"(hidden));
+#endif
+    Vector lanes;
+    std::memcpy(&lanes, hidden, sizeof lanes);
+    return lanes;
+}
+
+template <typename Lanes = Wide>
+Lanes load(const void* bytes) {
+    Lanes lanes;
+    std::memcpy(&lanes, bytes, sizeof lanes);
+    return lanes;
+}
+
+template <std::size_t width, std::size_t vector_bytes = sizeof(Wide)>
+struct DigitSubtrahends {
+    alignas(vector_bytes) std::uint8_t bytes[vector_bytes];
+    constexpr DigitSubtrahends() : bytes{} {
+        for (std::size_t byte = 0; byte < vector_bytes; ++byte)
+            bytes[byte] = byte % width == 0 ? 0xFF : '0';
+    }
+};
+
+// The multipliers of fours_of_digits.
+inline constexpr short tens_and_ones = 0x010A;        // of two bytes, for pmaddubsw
+inline constexpr int hundreds_and_ones = 0x00010064;  // of two 16-bit lanes, for pmaddwd
+
 template <typename Steps>
 struct WideSteps {
-    using Wide = decltype(WIDE(set1_epi8)(char{}));
+    using Wide = typename FamilyVector<Steps>::type;
     static constexpr std::size_t block_bytes = window, parts = window / sizeof(Wide);
 
-    // A vector (Wide, unless another is named) of value in every lane of value's type. GCC
-    // builds a broadcast constant from an integer register, in three instructions, and builds
-    // it again inside a loop wherever the registers run short; with the table's address hidden
-    // from it, it reads the table instead, by the instruction that takes the constant. Clang
-    // keeps such constants in registers or reads them from memory itself, and sees the table.
-    template <auto value, typename Vector = Wide>
-    static Vector splat() {
-        struct Lanes {
-            decltype(value) lanes[sizeof(Vector) / sizeof(value)];
-            constexpr Lanes() : lanes{} {
-                for (auto& lane : lanes) lane = value;
-            }
-        };
-        alignas(sizeof(Vector)) static constexpr Lanes table;
-        const Lanes* hidden = &table;
-#ifndef __clang__
-        asm("" : "+r"(hidden));
-#endif
-        Vector lanes;
-        std::memcpy(&lanes, hidden, sizeof lanes);
-        return lanes;
-    }
-
-    template <typename Lanes = Wide>
-    static Lanes load(const void* bytes) {
-        Lanes lanes;
-        std::memcpy(&lanes, bytes, sizeof lanes);
-        return lanes;
-    }
-
-    // The number of characters of each of a batch's listed tokens, a 16-bit lane each.
-    static __m128i token_lengths(const TokenList& list, std::size_t first) {
-        return _mm_sub_epi16(load<__m128i>(list.ends + first), load<__m128i>(list.starts + first));
-    }
-
-    // How many of the first `taken` tokens of a batch come before the first of more than
-    // `vector_token_limit` characters, the plain path's, which no 16-byte slot from the white
-    // space before it holds: the mask has two bits a token.
-    static_assert(vector_token_limit + 1 == sizeof(__m128i));
-    static std::size_t convertible(__m128i lengths, std::size_t taken) {
-        constexpr auto limit = static_cast<std::int16_t>(vector_token_limit);
-        const auto too_long = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpgt_epi16(lengths, (splat<limit, __m128i>()))));
-        return static_cast<std::size_t>(std::countr_zero(too_long | 1u << (2 * taken))) / 2;
-    }
-
-    // The bytes of a listed token from the white space before its start (a round starts at
-    // white space), then its characters.
+    // The bytes of a listed token from the white space before its start, then its characters.
     template <typename Lanes>
     static Lanes bytes_before(const char* origin, const std::uint16_t* starts, int token) {
         return load<Lanes>(origin + starts[token] - 1);
     }
 
-    // The bytes' values as digits: less '0', a sign held to zero as a byte below '0', and the
-    // first byte of each lane of width bytes, the white space before a token, held to zero
-    // whatever it is, by taking 0xFF from it.
+    // The bytes' values as digits: less '0', a sign (below '0') held to zero, and the first byte
+    // of each lane of `width` bytes, the white space before a token, held to zero by taking 0xFF.
     static_assert(byte_ranges<is_sign>.ranges[byte_ranges<is_sign>.count - 1].last < '0',
                   "the conversion reads a sign as a digit of zero: every sign is below '0'");
-    template <std::size_t width, std::size_t vector_bytes = sizeof(Wide)>
-    struct DigitSubtrahends {
-        alignas(vector_bytes) std::uint8_t bytes[vector_bytes];
-        constexpr DigitSubtrahends() : bytes{} {
-            for (std::size_t byte = 0; byte < vector_bytes; ++byte)
-                bytes[byte] = byte % width == 0 ? 0xFF : '0';
-        }
-    };
     template <std::size_t width>
     static Wide digit_values(Wide bytes) {
         static constexpr DigitSubtrahends<width> subtrahends;
         return WIDE(subs_epu8)(bytes, load(subtrahends.bytes));
-    }
-
-    // Each 32-bit lane of values negated where minus is all ones.
-    static __m256i negated_where(__m256i values, __m256i minus) {
-        return _mm256_sub_epi32(_mm256_xor_si256(values, minus), minus);
-    }
-
-    // All ones in each 32-bit lane that holds the first four bytes of a negative token from the
-    // white space before it: its first character, the lane's second byte, is a minus sign.
-    static __m256i minus_lanes(__m256i heads) {
-        return _mm256_cmpeq_epi32(heads & (splat<0xFF00, __m256i>()),
-                                  (splat<only_byte<is_minus_sign>() << 8, __m256i>()));
-    }
-
-    // Each 32-bit lane's magnitude (below 2^32) held to INT_MAX, or to 2^31 where minus is all
-    // ones, and negated there.
-    static __m256i held_and_negated(__m256i magnitude, __m256i minus) {
-        const __m256i largest = _mm256_sub_epi32((splat<INT_MAX, __m256i>()), minus);
-        return negated_where(_mm256_min_epu32(magnitude, largest), minus);
-    }
-
-    // Stores the first converted values of a batch: a full batch whole, as a masked store is
-    // slower on some processors.
-    static void store_batch(__m256i values, std::size_t converted, int* sequence) {
-        if (converted == batch) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(sequence), values);
-            return;
-        }
-        const __m256i stored = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(converted)),
-                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        _mm256_maskstore_epi32(sequence, stored, values);
     }
 
     // Whether the round's tokens are one byte of white space apart, each starting just past
@@ -169,51 +128,6 @@ struct WideSteps {
         return listed == 0 ? 0 : listed - 1;
     }
 
-    // Converts a batch (the walk's convert_listed) by the family's values for its longest token:
-    // long_values up to fifteen characters, stopping before a longer one; medium_values up to
-    // seven (a bit set above the lowest three), short_values up to three (above the lowest two).
-    static std::size_t convert_listed(const char* origin, const TokenList& list, std::size_t first,
-                                      std::size_t taken, int* sequence) {
-        const std::uint16_t* const starts = list.starts + first;
-        const __m128i lengths = token_lengths(list, first);
-        if (!_mm_testz_si128(lengths, (splat<std::int16_t{~7}, __m128i>()))) {
-            const std::size_t converted = convertible(lengths, taken);
-            store_batch(Steps::long_values(origin, starts, lengths), converted, sequence);
-            return converted;
-        }
-        if (!_mm_testz_si128(lengths, (splat<std::int16_t{~3}, __m128i>()))) {
-            store_batch(Steps::medium_values(origin, starts, lengths), taken, sequence);
-        } else {
-            store_batch(Steps::short_values(origin, starts, lengths), taken, sequence);
-        }
-        return taken;
-    }
-
-    // The values of a batch of tokens of up to three characters from each token's 4 bytes from
-    // the white space before it, a 32-bit lane each (a sign is the second), in 32-byte vectors
-    // whatever the width: a shift by 3 - length bytes right-aligns the characters behind zero.
-    static __m256i short_values_of(__m256i bytes, __m128i lengths) {
-        static constexpr DigitSubtrahends<4, sizeof(__m256i)> subtrahends;
-        const __m256i digits = _mm256_subs_epu8(bytes, load<__m256i>(subtrahends.bytes));
-        const __m256i shift = _mm256_sub_epi32(
-            (splat<24, __m256i>()), _mm256_slli_epi32(_mm256_cvtepu16_epi32(lengths), 3));
-        const __m256i magnitude =
-            _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_sllv_epi32(digits, shift),
-                                                   _mm256_set1_epi16(tens_and_ones)),
-                              _mm256_set1_epi32(hundreds_and_ones));
-        return negated_where(magnitude, minus_lanes(bytes));
-    }
-
-    // The values of a batch of tokens of up to three characters, their bytes gathered.
-    static __m256i short_values(const char* origin, const std::uint16_t* starts, __m128i lengths) {
-        // Places from the origin: a pointer to the byte before it may stand before the data.
-        const __m256i places_before =
-            _mm256_sub_epi32(_mm256_cvtepu16_epi32(load<__m128i>(starts)), (splat<1, __m256i>()));
-        return short_values_of(
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(origin), places_before, 1),
-            lengths);
-    }
-
     // The 8 bytes of each of the first listed tokens from the white space before it, a 64-bit
     // lane each, in order.
     template <typename Lanes = Wide>
@@ -237,34 +151,28 @@ struct WideSteps {
         return fours_of_digits(WIDE(sllv_epi64)(digit_values<8>(bytes), shift));
     }
 
-    // The number that the four digit values of each 32-bit lane spell, the first the most
-    // significant.
-    static constexpr short tens_and_ones = 0x010A;        // of two bytes, for pmaddubsw
-    static constexpr int hundreds_and_ones = 0x00010064;  // of two 16-bit lanes, for pmaddwd
+    // The number that the four digits of each 32-bit lane spell, the first the most significant.
     static Wide fours_of_digits(Wide digits) {
         return WIDE(madd_epi16)(WIDE(maddubs_epi16)(digits, WIDE(set1_epi16)(tens_and_ones)),
                                 WIDE(set1_epi32)(hundreds_and_ones));
     }
 
-    // The fours of two registers, packed to 16 bits in the order of packus (each 128-bit lane
-    // of first, then that of second), and each pair of them joined as 10^4 times the first
-    // and the second, a 32-bit lane each.
+    // The fours of two registers packed to 16 bits in packus's order (each 128-bit lane of
+    // `first`, then of `second`), each pair joined as 10^4 times the first and the second.
     static Wide eights_of_fours(Wide first, Wide second) {
         return WIDE(madd_epi16)(WIDE(packus_epi32)(first, second), WIDE(set1_epi32)(0x00012710));
     }
 
-    // For each 64-bit lane, the number of sixteen digits whose first eight spell its low half
-    // and whose last eight its high half. The multiply takes the low half of each lane.
+    // For each 64-bit lane, the sixteen digits whose first eight its low half spells and whose
+    // last eight its high half.
     static Wide joined_eights(Wide eights) {
         return WIDE(add_epi64)(WIDE(mul_epu32)(eights, splat<100000000>()),
                                WIDE(srli_epi64)(eights, 32));
     }
 
-    // The four digit values of each 32-bit lane (below 10^4), one a byte in the order they are
-    // written, as eight_digits (text/decimal.h) makes them. Each product is of a 16-bit
-    // multiplier and a value in the low half of its 32-bit lane or the low byte of its 16-bit
-    // lane, so pmaddwd and pmaddubsw make it in one step each, and x / 10 below 100 is the high
-    // half of x * 6554.
+    // The four digits of each 32-bit lane (below 10^4), a byte each in written order, as
+    // `eight_digits` (text/decimal.h) makes them: pmaddwd and pmaddubsw make each product in one
+    // step, and x / 10 below 100 is the high half of x * 6554.
     static Wide digits_of_fours(Wide fours) {
         const Wide hundreds = WIDE(srli_epi32)(WIDE(madd_epi16)(fours, WIDE(set1_epi32)(5243)), 19);
         const Wide rest = WIDE(sub_epi32)(fours, WIDE(madd_epi16)(hundreds, WIDE(set1_epi32)(100)));
@@ -274,9 +182,8 @@ struct WideSteps {
         return tens | WIDE(slli_epi16)(ones, 8);
     }
 
-    // The quotient by divisor (10^8 or 10^4) of each 32-bit lane x: below 2^32, x / 10^8 is
-    // (x * 1441151881) >> 57, and below 10^8, x / 10^4 is (x * 109951163) >> 40. The even
-    // lanes and the odd are divided apart, in the low halves of 64-bit lanes.
+    // Each 32-bit lane x divided by `divisor`: x / 10^8 is (x * 1441151881) >> 57 below 2^32,
+    // x / 10^4 is (x * 109951163) >> 40 below 10^8; even and odd lanes apart, in 64-bit lanes.
     template <std::uint32_t divisor>
     static Wide quotients(Wide values) {
         static_assert(divisor == 100000000 || divisor == 10000);
@@ -287,16 +194,14 @@ struct WideSteps {
         return WIDE(srli_epi64)(even, shift) | WIDE(slli_epi64)(WIDE(srli_epi64)(odd, shift), 32);
     }
 
-    // The bits that only a magnitude of 2^26 or more has: where no value of a step has any, as
-    // most have not, none reaches 10^8 (decimal_slots' reaching).
+    // The bits of a magnitude of 2^26 or more: where no value of a step has any, none reaches
+    // 10^8 (`decimal_slots`' `reaching`).
     static constexpr std::int32_t bits_from_2_26 = -(1 << 26);
 
-    // The line writer's slots for values of these magnitudes (below 2^32, and below 10^8 unless
-    // reaching), 16 bytes each, of four 32-bit lanes: '0' and then '0', or '-' where minus is
-    // all ones, which are not digits of the value; the characters of its two digits from 10^8
-    // up, of its next four and of its last four; and after, then zeros. Each 128-bit lane of
-    // those four quarters (four values) is transposed into four slots, so slots[k] holds those
-    // of values k, k + 4 and so on, a 128-bit lane each.
+    // The line writer's 16-byte slots for these magnitudes (below 10^8 unless `reaching`), four
+    // 32-bit lanes: '0' and '0' (or '-' where `minus`), the two digits from 10^8 up, the next
+    // four, the last four, and `after`, then zeros; transposed so that `slots[k]` holds values
+    // k, k + 4 and so on, a 128-bit lane each.
     static void decimal_slots(Wide magnitude, Wide minus, bool reaching, char after,
                               Wide (&slots)[4]) {
         const Wide characters = splat<0x30303030>();
@@ -325,15 +230,14 @@ struct WideSteps {
     // Whether any 32-bit lane of first has a bit that second has.
     template <typename Lanes>
     static bool any_common_bits(Lanes first, Lanes second) {
-        if constexpr (sizeof(Lanes) == 64) {
+        if constexpr (sizeof(Lanes) == 64)
             return _mm512_test_epi32_mask(first, second) != 0;
-        } else {
+        else
             return !_mm256_testz_si256(first, second);
-        }
     }
 
-    // The opening of a line writer's step: its values, loaded and returned, and their slots
-    // (decimal_slots), with the minus signs in them where with_signs.
+    // The opening of a line writer's step: its values, loaded and returned, and their slots, with
+    // the minus signs where `with_signs`.
     template <bool with_signs>
     static Wide step_slots(const int* values, char after, Wide (&slots)[4]) {
         const Wide loaded = load(values);
@@ -350,7 +254,6 @@ struct WideSteps {
 template <typename Steps>
 struct TableSteps : WideSteps<Steps> {
     using typename WideSteps<Steps>::Wide;
-    using WideSteps<Steps>::load;
     using WideSteps<Steps>::parts;
 
     // The lanes of bytes in a class, by a shuffle of each of its tables (text/byte_classes.h),
@@ -362,9 +265,8 @@ struct TableSteps : WideSteps<Steps> {
         Wide lanes{};
         for (std::size_t index = 0; index < classes.count; ++index) {
             Wide table;
-            for (std::size_t lane = 0; lane < sizeof table; lane += 16) {
+            for (std::size_t lane = 0; lane < sizeof table; lane += 16)
                 std::memcpy(reinterpret_cast<char*>(&table) + lane, classes.tables[index], 16);
-            }
             lanes |= WIDE(cmpeq_epi8)(WIDE(shuffle_epi8)(table, bytes), bytes);
         }
         return lanes;
@@ -375,8 +277,8 @@ struct TableSteps : WideSteps<Steps> {
                << (sizeof(Wide) * part);
     }
 
-    // White space, digits and signs, each by a shuffle of a table and a compare for each table
-    // of its class, and the minus signs for the window walk.
+    // White space, digits and signs, by a shuffle and a compare for each table of each class,
+    // and the minus signs for the window walk.
     template <bool with_minus>
     static WindowMasks classify_by_tables(const char* from) {
         WindowMasks masks{};
@@ -404,9 +306,8 @@ struct TableSteps : WideSteps<Steps> {
         }
         if (WIDE(movemask_epi8)(white) != 0) return false;
 #pragma GCC unroll 4
-        for (std::size_t part = 0; part < parts; ++part) {
+        for (std::size_t part = 0; part < parts; ++part)
             std::memcpy(to + sizeof(Wide) * part, &bytes[part], sizeof(Wide));
-        }
         return true;
     }
 };
