@@ -17,30 +17,25 @@
 namespace console::PATH_NAMESPACE {
 namespace {
 
-// For each byte, the places (0 to 7) of its set bits, in order, and zeros after them.
-struct BitPlaces {
-    alignas(8) std::uint8_t of[256][8];
-    constexpr BitPlaces() : of{} {
-        for (int byte = 0; byte < 256; ++byte) {
-            int listed = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                if ((byte >> bit & 1) != 0) of[byte][listed++] = static_cast<std::uint8_t>(bit);
-        }
-    }
-};
-inline constexpr BitPlaces bit_places;
+// For each byte, the places (0 to 7) of its set bits, in order, and zeros after them: eight
+// lanes a byte.
+constexpr std::uint8_t set_bit_place(std::size_t lane) {
+    const std::size_t byte = lane / 8;
+    std::size_t found = 0;
+    for (std::uint8_t bit = 0; bit < 8; ++bit)
+        if ((byte >> bit & 1) != 0 && found++ == lane % 8) return bit;
+    return 0;
+}
+inline constexpr LaneTable<std::uint8_t, 256 * 8, set_bit_place> bit_places;
 
 // For each token `low` that shares a register with `low + 2` in `long_values` (0, 1, 4, 5), the
-// byte shuffle that fills the first 128-bit lane with byte `low` and the second with `low + 2`.
-struct TokenPairs {
-    alignas(32) std::int8_t of[6][32];
-    constexpr TokenPairs() : of{} {
-        for (int low = 0; low < 6; ++low)
-            for (int lane = 0; lane < 32; ++lane)
-                of[low][lane] = static_cast<std::int8_t>(lane < 16 ? low : low + 2);
-    }
-};
-inline constexpr TokenPairs token_pairs;
+// byte shuffle that fills the first 128-bit lane with byte `low` and the second with `low + 2`:
+// 32 lanes a token.
+constexpr std::int8_t paired_token(std::size_t lane) {
+    const auto low = static_cast<std::int8_t>(lane / 32);
+    return lane % 32 < 16 ? low : static_cast<std::int8_t>(low + 2);
+}
+inline constexpr LaneTable<std::int8_t, 6 * 32, paired_token> token_pairs;
 
 // A mask of more set bits is listed a byte at a time (`list_dense`), whose bytes do not wait for
 // each other as tzcnt and blsr do: full-range integers' starts and ends, about twelve a block,
@@ -61,7 +56,7 @@ struct Avx2Steps : TableSteps<Avx2Steps>, BatchSteps<Avx2Steps> {
         for (int byte = 0; byte < 8; ++byte) {
             const auto bits = static_cast<unsigned>(mask >> (8 * byte)) & 0xFFu;
             const __m128i places = _mm_cvtepu8_epi16(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bit_places.of[bits])));
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bit_places.lanes + 8 * bits)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(list), _mm_add_epi16(places, offset));
             offset = _mm_add_epi16(offset, splat<std::int16_t{8}, __m128i>());
             list += std::popcount(bits);
@@ -130,9 +125,10 @@ struct Avx2Steps : TableSteps<Avx2Steps>, BatchSteps<Avx2Steps> {
         const __m256i bytes = _mm256_inserti128_si256(
             _mm256_castsi128_si256(bytes_before<__m128i>(origin, starts, low)),
             bytes_before<__m128i>(origin, starts, high), 1);
-        const __m256i token_counts = _mm256_shuffle_epi8(counts, load(token_pairs.of[low]));
+        const __m256i token_counts =
+            _mm256_shuffle_epi8(counts, load(token_pairs.lanes + 32 * low));
         const __m256i aligned = _mm256_shuffle_epi8(
-            digit_values<16>(bytes), _mm256_add_epi8(token_counts, load(right_alignment.from_end)));
+            digit_values<16>(bytes), _mm256_add_epi8(token_counts, load(right_alignment.lanes)));
         return {bytes, fours_of_digits(aligned)};
     }
 

@@ -22,18 +22,12 @@
 namespace console::PATH_NAMESPACE {
 namespace {
 
-// For a batch in two vectors of four 16-byte slots, each slot's token: 0, 2, 4, 6 in the first
-// and 1, 3, 5, 7 in the second, so that the values come out in order.
-struct BatchLayout {
-    alignas(64) std::int8_t token_of_slot[2][64];
-    constexpr BatchLayout() : token_of_slot{} {
-        for (int lane = 0; lane < 64; ++lane) {
-            token_of_slot[0][lane] = static_cast<std::int8_t>(2 * (lane / 16));
-            token_of_slot[1][lane] = static_cast<std::int8_t>(2 * (lane / 16) + 1);
-        }
-    }
-};
-inline constexpr BatchLayout batch_layout;
+// For a batch in two vectors of four 16-byte slots, each slot's token, a byte each: 0, 2, 4, 6 in
+// the first 64 lanes and 1, 3, 5, 7 in the next, so that the values come out in order.
+constexpr std::int8_t token_of_slot(std::size_t lane) {
+    return static_cast<std::int8_t>(2 * (lane % 64 / 16) + lane / 64);
+}
+inline constexpr LaneTable<std::int8_t, 2 * 64, token_of_slot> batch_layout;
 
 struct Avx512Steps : WideSteps<Avx512Steps>, BatchSteps<Avx512Steps> {
     template <ByteClass in_class>
@@ -106,10 +100,9 @@ struct Avx512Steps : WideSteps<Avx512Steps>, BatchSteps<Avx512Steps> {
     }
 
     // A slot's characters as digits right-aligned behind zeros, a sign a zero (right_alignment).
-    static __m512i aligned_digits(__m512i loaded, __m512i lengths,
-                                  const std::int8_t* token_of_slot) {
-        const __m512i counts = _mm512_permutexvar_epi8(_mm512_load_si512(token_of_slot), lengths);
-        const __m512i from = _mm512_add_epi8(counts, load(right_alignment.from_end));
+    static __m512i aligned_digits(__m512i loaded, __m512i lengths, const std::int8_t* slot_tokens) {
+        const __m512i counts = _mm512_permutexvar_epi8(_mm512_load_si512(slot_tokens), lengths);
+        const __m512i from = _mm512_add_epi8(counts, load(right_alignment.lanes));
         return _mm512_shuffle_epi8(digit_values<16>(loaded), from);
     }
 
@@ -120,8 +113,8 @@ struct Avx512Steps : WideSteps<Avx512Steps>, BatchSteps<Avx512Steps> {
         // Eight digits to a 32-bit lane; as 64-bit lanes, one token each, in order.
         const __m512i even = four_loads(origin, starts), odd = four_loads(origin, starts + 1);
         const __m512i magnitude = joined_eights(eights_of_fours(
-            fours_of_digits(aligned_digits(even, lengths, batch_layout.token_of_slot[0])),
-            fours_of_digits(aligned_digits(odd, lengths, batch_layout.token_of_slot[1]))));
+            fours_of_digits(aligned_digits(even, lengths, batch_layout.lanes)),
+            fours_of_digits(aligned_digits(odd, lengths, batch_layout.lanes + 64))));
         // Held to 2^31, in 32-bit lanes, then to INT_MAX, or 2^31 after a minus, and negated there.
         const __m256i held = _mm512_cvtepi64_epi32(
             _mm512_min_epu64(magnitude, _mm512_set1_epi64(std::int64_t{1} << 31)));

@@ -30,6 +30,15 @@
 
 namespace console::PATH_NAMESPACE {
 
+// Lanes made at compile time, `lane_value(index)` each, aligned for vector loads.
+template <typename Lane, std::size_t count, Lane (*lane_value)(std::size_t)>
+struct LaneTable {
+    alignas(64) Lane lanes[count];
+    constexpr LaneTable() : lanes{} {
+        for (std::size_t index = 0; index < count; ++index) lanes[index] = lane_value(index);
+    }
+};
+
 // Byte shuffles (x86's pshufb, NEON's tbl, both of which give a zero for the index 0x80) that
 // shift 16 bytes by whole bytes, bringing in zeros: the table's 16 bytes from a place of its own.
 struct ByteShifts {

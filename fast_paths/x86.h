@@ -16,14 +16,10 @@ namespace console::PATH_NAMESPACE {
 
 // For a 16-byte slot from the white space before a token, each lane's place from the slot's last
 // byte (-15 to 0): with the length added, lane i takes byte i - 15 + length, right-aligned.
-struct RightAlignment {
-    alignas(64) std::int8_t from_end[64];
-    constexpr RightAlignment() : from_end{} {
-        for (int lane = 0; lane < 64; ++lane)
-            from_end[lane] = static_cast<std::int8_t>(lane % 16 - 15);
-    }
-};
-inline constexpr RightAlignment right_alignment;
+constexpr std::int8_t place_from_slot_end(std::size_t lane) {
+    return static_cast<std::int8_t>(static_cast<int>(lane % 16) - 15);
+}
+inline constexpr LaneTable<std::int8_t, 64, place_from_slot_end> right_alignment;
 
 using Wide = decltype(WIDE(set1_epi8)(char{}));
 // `Wide` named through the steps, so that the steps that name it compile only where used.
