@@ -11,9 +11,9 @@
 //
 // Usage: benchmark BIN_DIR [--small]
 //   BIN_DIR holds the four programs of the build that is packaged, plain_rotation and
-//   reference_reader, and in BIN_DIR/<set> the same programs on each slower set of fast paths
+//   reference_reader, and in BIN_DIR/<family> the same programs on each slower family of fast paths
 //   that the build has: the reading programs, seqsearch's worst case among them, are measured
-//   on every set that this processor runs, side by side. --small runs tiny inputs, to check
+//   on every family that this processor runs, side by side. --small runs tiny inputs, to check
 //   that the benchmark itself still works.
 
 #include <fcntl.h>
@@ -237,7 +237,7 @@ void compare(const Comparison& comparison) {
 
 }  // namespace
 
-// The folder of the programs on a set of paths: BIN_DIR itself for the build's fastest, which
+// The folder of the programs on a family of fast paths: BIN_DIR itself for the build's fastest, which
 // its programs choose here as this benchmark does.
 std::string folder_of(const std::string& bin, const console::FastPathRow& paths) {
     return &paths == &console::fastest_fast_path_row() ? bin : bin + paths.name + "/";

@@ -2,7 +2,7 @@
 // The output buffer against a string. The fuzz input gives a sequence of writes (of text,
 // characters, integers and lines of integers) and flushes, and what the descriptor does with
 // each write call: take it whole or in part, be interrupted, not be ready, or fail, and the
-// set of fast paths that writes the lines (any that the processor runs). What arrives
+// row of fast paths that writes the lines (any that the processor runs). What arrives
 // must be what the string holds, up to a failure; the failure is handed on once, as it happens;
 // after it nothing more arrives and error() holds it.
 

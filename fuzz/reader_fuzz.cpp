@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The token reader against a plain reference. The fuzz input gives the bytes of standard
 // input, how they are cut into reads (with EINTR and EAGAIN between them, and an end or a
-// failed read after the last), the set of fast paths (any that the processor runs), and a
+// failed read after the last), the row of fast paths (any that the processor runs), and a
 // sequence of reads, each of one token or a whole sequence, the latter through the fast path
 // or through single-token reads. Every value, the point at which input counts as ended, a
 // failed read, and where the reader stands at the end must be what the reference gives.
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text, steps,
         fails_at_end ? ScriptedDescriptor::AtEnd::fails : ScriptedDescriptor::AtEnd::ends);
 
-    // Any set of fast paths that this processor runs, unless the replay names one.
+    // Any row of fast paths that this processor runs, unless the replay names one.
     const console::FastPathRow* paths = &chosen_paths(fuzz);
     if (replayed_fast_paths != nullptr) paths = replayed_fast_paths;
     const auto reader =

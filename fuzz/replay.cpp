@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: reader_replay FILE_OR_FOLDER...\n");
         return 2;
     }
-    // Each input is read once, then run on every set of paths.
+    // Each input is read once, then run on every row of fast paths.
     std::vector<std::string> inputs;
     for (int argument = 1; argument < argc; ++argument) {
         for (const std::filesystem::path& input : inputs_in(argv[argument])) {

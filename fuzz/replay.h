@@ -10,6 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 // Where libFuzzer cannot run (under qemu-user, say), the replay driver runs the reader fuzz
-// target's inputs once on each set of fast paths that the processor runs: with this set, every
+// target's inputs once on each row of fast paths that the processor runs: with this row, every
 // input runs on it rather than on the one its bytes choose.
 extern const console::FastPathRow* replayed_fast_paths;

@@ -72,21 +72,21 @@ bool processor_has_all(std::initializer_list<const char*> names) {
 }
 #endif
 
-// The sets of the build, slowest first, as its one list of them gives them
+// The families of the build, slowest first, as its one list of them gives them
 // (fast_paths/CMakeLists.txt): those of the compiler's target, up to the one that the
 // build names its fastest.
-std::vector<std::string> sets_of_the_build() {
-    std::vector<std::string> sets;
+std::vector<std::string> families_of_the_build() {
+    std::vector<std::string> families;
     std::istringstream names(CONSOLE_BUILD_FAMILIES);
-    for (std::string name; names >> name;) sets.push_back(name);
-    EXPECT_EQ(sets.back(), CONSOLE_FASTEST_FAMILY);
-    return sets;
+    for (std::string name; names >> name;) families.push_back(name);
+    EXPECT_EQ(families.back(), CONSOLE_FASTEST_FAMILY);
+    return families;
 }
 
-// Whether the build has the set; only amd64 and arm64 builds have a set to ask about.
+// Whether the build has the family; only amd64 and arm64 builds have one to ask about.
 [[maybe_unused]] bool built(const char* name) {
-    const std::vector<std::string> sets = sets_of_the_build();
-    return std::find(sets.begin(), sets.end(), name) != sets.end();
+    const std::vector<std::string> families = families_of_the_build();
+    return std::find(families.begin(), families.end(), name) != families.end();
 }
 
 TEST(FastPaths, TheBuildHasThePathsOfItsTargetUpToItsFastest) {
@@ -94,7 +94,7 @@ TEST(FastPaths, TheBuildHasThePathsOfItsTargetUpToItsFastest) {
     for (std::size_t index = 0; index < console::fast_path_row_count; ++index) {
         table.emplace_back(console::fast_path_rows[index]->name);
     }
-    EXPECT_EQ(table, sets_of_the_build());
+    EXPECT_EQ(table, families_of_the_build());
 }
 
 #if defined(__x86_64__)
@@ -130,8 +130,8 @@ TEST(FastPaths, EachRowRunsHereWhereTheProcessorHasItsInstructionSets) {
 TEST(FastPaths, TheFastestThatTheProcessorRunsIsChosen) {
     std::string expected = "portable";
 #if defined(__x86_64__)
-    for (const std::string& set : sets_of_the_build()) {
-        if (processor_runs(set)) expected = set;
+    for (const std::string& family : families_of_the_build()) {
+        if (processor_runs(family)) expected = family;
     }
 #elif defined(__aarch64__) && !defined(__AARCH64EB__)
     if (built("neon")) expected = "neon";  // every arm64 processor has NEON

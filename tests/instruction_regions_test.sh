@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The instructions of each set of fast paths stay within its own functions, as objdump shows
+# The instructions of each family of fast paths stay within its own functions, as objdump shows
 # them in the archives named: no AVX-512 instruction (a ZMM or mask register, or an XMM or YMM
 # register past the sixteenth) outside the AVX-512 row, and no VEX- or EVEX-encoded instruction
 # (a mnemonic from v on, or a YMM register) in the portable, SSE4.1 or emulated rows, nor in any
@@ -12,18 +12,18 @@ shift
 for archive in "$@"; do
   "$objdump" -d -C --no-show-raw-insn "$archive"
 done | awk '
-  function allowed(set) {  # "avx512", "avx2" or "plain" for a function of the row of set
-    if (set == "avx512") return "avx512"
-    if (set == "avx2") return "avx2"
+  function allowed(family) {  # "avx512", "avx2" or "plain" for a function of the family
+    if (family == "avx512") return "avx512"
+    if (family == "avx2") return "avx2"
     return "plain"
   }
   /^[0-9a-f]+ <.*>:$/ {
     function_name = substr($0, index($0, "<") + 1)
-    set = ""
+    family = ""
     if (match(function_name, /console::[a-z0-9_]+::/))
-      set = substr(function_name, RSTART + 9, RLENGTH - 11)
-    if (function_name ~ /::runs_here\(\)>:$/) set = ""
-    level = allowed(set)
+      family = substr(function_name, RSTART + 9, RLENGTH - 11)
+    if (function_name ~ /::runs_here\(\)>:$/) family = ""
+    level = allowed(family)
     functions++
     next
   }
@@ -40,5 +40,5 @@ done | awk '
   END {
     if (functions == 0) { print "no function disassembled"; exit 1 }
     if (faults > 0) exit 1
-    print functions " functions: every instruction within its set"
+    print functions " functions: every instruction within its family"
   }'

@@ -72,7 +72,7 @@ TEST(Console, WritesTextCharactersAndIntegersInOrder) {
     EXPECT_EQ(captured.text(), std::string("Total: -2147483648 2147483647\0000-7", 33));
 }
 
-// A line of values in one call, over many blocks, through each set of fast paths: both ends
+// A line of values in one call, over many blocks, through each row of fast paths: both ends
 // of the range, every length of number, and runs of every length, so that a vector step meets
 // each kind of value in each of its places.
 class LineOfIntegers : public EveryFastPath {};

@@ -2,7 +2,7 @@
 #pragma once
 
 // The byte classes of text/token_rules.h in the forms that the fast paths test them in, derived
-// at compile time from the rules over the 256 byte values: a changed rule changes every set's
+// at compile time from the rules over the 256 byte values: a changed rule changes every family's
 // constants with it. A form that cannot hold a class fails the build with a message saying so
 // (a static_assert where the form is used), and never classifies a byte wrongly.
 
@@ -57,7 +57,7 @@ constexpr char only_byte() {
 
 // The lanes of bytes in a class, the union of a compare of Lanes for each run of its bytes:
 // equal(byte) for a run of one byte, within(first, span) for those from first to first + span.
-// Always inlined, so that it is compiled with the instructions of the set that calls it.
+// Always inlined, so that it is compiled with the instructions of the family that calls it.
 template <ByteClass in_class, typename Lanes, typename Equal, typename Within>
 [[gnu::always_inline]] inline Lanes class_by_ranges(const Equal& equal, const Within& within) {
     constexpr const ByteRanges& classes = byte_ranges<in_class>;

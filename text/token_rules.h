@@ -3,7 +3,7 @@
 
 // The byte classes and the saturation of the input rules, shared by the token reader and its
 // fast paths, and the removal of white space from a block of characters. The classes are the
-// one statement of the rules: each set of fast paths derives its constants from them at
+// one statement of the rules: each family of fast paths derives its constants from them at
 // compile time (text/byte_classes.h).
 
 #include <algorithm>
