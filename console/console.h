@@ -8,7 +8,7 @@
 // before the program waits for input (so each prompt is on the terminal first) and at the end
 // of the run. A run that cannot obtain a block or cannot write standard output says so on
 // standard error, releases its blocks, leaves a seekable standard input just past the last
-// byte the dialogue used (as finish does) and ends with exit status 1, at the failed request
+// byte the dialogue used (as `finish` does) and ends with exit status 1, at the failed request
 // or write itself; so does a run whose standard input fails, right after the read, before any
 // result is written. SIGPIPE and SIGXFSZ keep the disposition the program was started with:
 // at their default they end the run before a write can fail.
@@ -30,10 +30,10 @@ void start(const char* program_name, const SystemCalls& calls = platform_calls,
 void write(std::string_view text) noexcept;
 void write_character(char value) noexcept;
 void write_integer(int value) noexcept;
-// Each of count values (none for a count of zero or below) with after behind it.
+// Each of `count` values (none for a count of zero or below) with `after` behind it.
 void write_integers(const int* values, int count, char after) noexcept;
 
-// The token readers of the input rules (see TokenReader).
+// The token readers of the input rules (see `TokenReader`).
 int read_integer() noexcept;
 char read_character() noexcept;
 
@@ -43,14 +43,14 @@ char read_character() noexcept;
 std::size_t integer_sequence_bytes(int count) noexcept;
 std::size_t character_sequence_bytes(int count) noexcept;
 
-// A zero-filled block of exactly count elements. For a count of zero or below it may be
+// A zero-filled block of exactly `count` elements. For a count of zero or below it may be
 // null, and is never touched. A count above zero that cannot be had ends the run, as does one
-// past most_held_blocks blocks held at once (the programs hold three at the most).
+// past `most_held_blocks` blocks held at once (the programs hold three at the most).
 inline constexpr int most_held_blocks = 16;
 int* obtain_integers(int count) noexcept;
 char* obtain_characters(int count) noexcept;
 
-// Fill the first count elements of a sequence, one token each, and stop as soon as input has
+// Fill the first `count` elements of a sequence, one token each, and stop as soon as input has
 // ended: the rest of the zero-filled block already holds what the reads would give.
 void read_integers(int* sequence, int count) noexcept;
 void read_characters(char* sequence, int count) noexcept;

@@ -23,15 +23,14 @@ namespace console {
 // - A value missing at the end of input, or an integer token with no digit after its sign,
 //   reads as 0, and input counts as ended from then on: every later read gives 0 at once and
 //   reads nothing. A token that is no number stays unread from its first byte, its sign
-//   included; missed() and unconverted() say what happened.
+//   included; `missed()` and `unconverted()` say what happened.
 // - A read that fails (other than EINTR, or EAGAIN on a non-blocking descriptor, which is
-//   waited out) ends the input as well, error() holds its errno, and on_failure, when given,
+//   waited out) ends the input as well, `error()` holds its errno, and `on_failure`, when given,
 //   is called at once: a program ends its run there, before the value could be used.
 class TokenReader {
   public:
-    // before_wait, when given, is called each time before the reader waits for more input,
-    // so that whatever the program has written (its prompt) is shown first.
-    // fast_paths are those of the sequence readers.
+    // `before_wait`, when given, is called before each wait for more input, so that what the
+    // program has written (its prompt) is shown first; `fast_paths` are the sequence readers'.
     explicit TokenReader(int fd, void (*before_wait)() = nullptr, void (*on_failure)() = nullptr,
                          SystemCalls calls = platform_calls,
                          const FastPathRow& fast_paths = fastest_fast_path_row()) noexcept;
@@ -39,7 +38,7 @@ class TokenReader {
     int read_integer() noexcept;
     char read_character() noexcept;
 
-    // Fill the first count elements of a sequence, one token each, and stop as soon as input
+    // Fill the first `count` elements of a sequence, one token each, and stop as soon as input
     // has ended; the elements after that keep what they held.
     void read_integers(int* sequence, int count) noexcept;
     void read_characters(char* sequence, int count) noexcept;
@@ -49,8 +48,8 @@ class TokenReader {
     // token was not a number. Input that ends right after the last token read is no miss.
     bool missed() const noexcept { return missed_; }
     // Where input counts as ended at an integer token with no digit: the token, read on
-    // across reads up to its end or to unconverted_limit bytes, whichever comes first. Empty
-    // where the input itself ended. unconverted_cut() says whether the token goes on.
+    // across reads up to its end or to `unconverted_limit` bytes, whichever comes first; empty
+    // where the input itself ended. `unconverted_cut()` says whether the token goes on.
     std::string_view unconverted() const noexcept {
         return {unconverted_, std::min(unconverted_size_, unconverted_limit)};
     }
@@ -108,7 +107,7 @@ class TokenReader {
     int error_ = 0;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
-    // A token in hand starts at token_start_ of the buffer, after carried_ bytes of it that
+    // A token in hand starts at `token_start_` of the buffer, after `carried_` bytes of it that
     // came in earlier reads.
     bool in_token_ = false;
     std::size_t token_start_ = 0;

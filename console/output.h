@@ -14,11 +14,11 @@ namespace console {
 // Collects what a program writes and hands it to a file descriptor in large blocks. A write
 // that is interrupted, takes only part of a block, or finds a non-blocking descriptor full
 // (EAGAIN, waited out) is carried on. The first write that fails is remembered and handed at
-// once to on_failure, which a program uses to end the run right there, in the middle of a
+// once to `on_failure`, which a program uses to end the run right there, in the middle of a
 // line if need be; without one, or if it returns, everything after is discarded.
 class OutputBuffer {
   public:
-    // fast_paths are those that write a line of integers.
+    // `fast_paths` are those that write a line of integers.
     explicit OutputBuffer(int fd, void (*on_failure)() = nullptr,
                           SystemCalls calls = platform_calls,
                           const FastPathRow& fast_paths = fastest_fast_path_row()) noexcept
@@ -29,7 +29,7 @@ class OutputBuffer {
     void write_integer(int value) noexcept;
     // A number and the character after it (the blank of a list, say) in one step.
     void write_integer(int value, char after) noexcept;
-    // Each of count numbers with the character after it: a whole line of values at once.
+    // Each of `count` numbers with the character `after` it: a whole line of values at once.
     void write_integers(const int* values, std::size_t count, char after) noexcept;
 
     // Hands everything collected so far to the descriptor; false once any write has failed.
@@ -50,7 +50,7 @@ class OutputBuffer {
 
     void fail(int error) noexcept;
     void make_room(std::size_t count) noexcept;
-    // Writes the digits of value into the buffer, once room bytes are free; returns their end.
+    // Writes the digits of `value` into the buffer once `room` bytes are free; returns their end.
     char* append_integer(int value, std::size_t room) noexcept;
 
     int fd_;

@@ -2,7 +2,7 @@
 #pragma once
 
 // The calls through which the library reaches the operating system: the standard descriptors,
-// the heap and the preparation of the standard streams. platform_calls are the system's own,
+// the heap and the preparation of the standard streams. `platform_calls` are the system's own,
 // from the one file of this folder that knows the platform (system_calls_posix.cpp or
 // system_calls_windows.cpp); tests and fuzz targets pass scripted ones, to make a descriptor
 // deliver or take bytes in pieces, be interrupted, not be ready, fail, or give back what was
@@ -31,7 +31,7 @@ struct SystemCalls {
     // errno set.
     std::ptrdiff_t (*read)(int fd, void* buffer, std::size_t count);
     std::ptrdiff_t (*write)(int fd, const void* buffer, std::size_t count);
-    // As POSIX poll on one descriptor: 1 once it is ready, 0 when timeout milliseconds passed
+    // As POSIX poll on one descriptor: 1 once it is ready, 0 when `timeout` milliseconds passed
     // first (-1: no limit), or -1 with errno set. Called only where descriptors may be
     // non-blocking; null elsewhere.
     int (*poll)(int fd, Readiness readiness, int timeout);

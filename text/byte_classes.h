@@ -15,9 +15,8 @@ namespace console {
 
 using ByteClass = bool (*)(char);
 
-// The runs of consecutive byte values in a class, each from first to last, in order, for
-// compares (AVX-512's, NEON's, the portable words'). fits is false where the class has more
-// runs than the array holds.
+// The runs of consecutive byte values in a class, each from `first` to `last`, in order, for
+// compares (AVX-512's, NEON's, the portable words'); `fits` is false where the array is short.
 struct ByteRange {
     std::uint8_t first, last;
 };
@@ -55,9 +54,9 @@ constexpr char only_byte() {
     return static_cast<char>(range.first);
 }
 
-// The lanes of bytes in a class, the union of a compare of Lanes for each run of its bytes:
-// equal(byte) for a run of one byte, within(first, span) for those from first to first + span.
-// Always inlined, so that it is compiled with the instructions of the family that calls it.
+// The lanes of bytes in a class, the union of a compare for each run of its bytes: `equal(byte)`
+// for one byte, `within(first, span)` for those from `first` to `first + span`. Always inlined,
+// so that it is compiled with the instructions of the family that calls it.
 template <ByteClass in_class, typename Lanes, typename Equal, typename Within>
 [[gnu::always_inline]] inline Lanes class_by_ranges(const Equal& equal, const Within& within) {
     constexpr const ByteRanges& classes = byte_ranges<in_class>;
@@ -72,12 +71,10 @@ template <ByteClass in_class, typename Lanes, typename Equal, typename Within>
     return lanes;
 }
 
-// Tables for a byte shuffle by the low four bits (x86's pshufb): a byte is in the class where
-// one table's entry for its low four bits equals it. A table holds at most one byte of the
-// class for each value of those bits, so a class takes as many tables as it has bytes that share
-// them; an entry that holds none is a byte that no byte with its bits is (0, or 0x80 for the
-// bits 0). The shuffle gives 0 for a byte from 0x80 on, so fits is false where the class holds
-// one.
+// Tables for a byte shuffle by the low four bits (x86's pshufb): a byte is in the class where one
+// table's entry for its low four bits equals it, so a class takes as many tables as it has bytes
+// that share those bits; an empty entry is a byte that no byte with its bits is (0, or 0x80 for
+// the bits 0). The shuffle gives 0 from 0x80 on, so `fits` is false where the class holds one.
 struct ShuffleTables {
     alignas(16) std::uint8_t tables[8][16];
     std::size_t count;

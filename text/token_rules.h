@@ -22,8 +22,8 @@ constexpr bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
 constexpr bool is_minus_sign(char byte) { return byte == '-'; }
 constexpr bool is_sign(char byte) { return byte == '+' || is_minus_sign(byte); }
 
-// Stores each byte of a block and keeps it only when it is not white space; the caller leaves
-// room for the whole block. Returns how many were kept.
+// Stores each byte of a block, keeping those that are not white space, and returns how many it
+// kept; the caller leaves room for the whole block.
 inline std::size_t compact(const char* block, std::size_t size, char* sequence) {
     std::size_t kept = 0;
     for (std::size_t byte = 0; byte < size; ++byte) {
@@ -36,10 +36,8 @@ inline std::size_t compact(const char* block, std::size_t size, char* sequence) 
 // The magnitude of a number stops growing once it is past 2^31, the largest any int can need.
 inline constexpr std::uint64_t magnitude_limit = std::uint64_t{1} << 31;
 
-// The int nearest to the number: the magnitude is held to INT_MAX, or to 2^31 for a negative
-// number, and negated when the number is negative. Compilers choose the sign with a
-// conditional move or negation (cmov, cneg), not a branch, which random input would
-// mispredict half the time.
+// The int nearest to the number: the magnitude held to INT_MAX, or to 2^31 and negated for a
+// negative one, by a conditional move or negation (cmov, cneg) rather than a branch.
 inline int saturated(bool negative, std::uint64_t magnitude) {
     const std::uint64_t largest = std::uint64_t{INT_MAX} + negative;
     const auto clamped = static_cast<std::int64_t>(std::min(magnitude, largest));
