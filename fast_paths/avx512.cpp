@@ -192,15 +192,14 @@ struct Avx512Steps : WideSteps<Avx512Steps>, BatchSteps<Avx512Steps> {
         return out;
     }
 
-    // A block stored as two halves: on a Zen 5, one store of 64 bytes, across a cache line where
-    // the copy is not aligned, took palindrome's copy 1.11 to 1.16 x as long.
+    // A block loaded and stored as two halves: on a Zen 5, 64 bytes at once, across a cache line
+    // where the copy is not aligned, took palindrome's copy 1.07 to 1.37 x AVX2's time.
     static bool store_if_no_white_space(const char* from, char* to) {
-        const __m512i bytes = load(from);
+        const __m256i low = load<__m256i>(from), high = load<__m256i>(from + 32);
+        const __m512i bytes = _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
         if (class_mask<is_white_space>(bytes) != 0) return false;
-        const __m256i low = _mm512_castsi512_si256(bytes),
-                      high = _mm512_extracti64x4_epi64(bytes, 1);
-        std::memcpy(to, &low, 32);
-        std::memcpy(to + 32, &high, 32);
+        std::memcpy(to, &low, sizeof low);
+        std::memcpy(to + 32, &high, sizeof high);
         return true;
     }
 };
