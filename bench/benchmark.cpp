@@ -237,8 +237,8 @@ void compare(const Comparison& comparison) {
 
 }  // namespace
 
-// The folder of the programs on a family of fast paths: BIN_DIR itself for the build's fastest, which
-// its programs choose here as this benchmark does.
+// The folder of the programs on a family of fast paths: BIN_DIR itself for the build's fastest,
+// which its programs choose here as this benchmark does.
 std::string folder_of(const std::string& bin, const console::FastPathRow& paths) {
     return &paths == &console::fastest_fast_path_row() ? bin : bin + paths.name + "/";
 }
