@@ -20,7 +20,7 @@ namespace {
 const char* program = "";
 SystemCalls calls = platform_calls;
 
-// The output buffer and the token reader, both made by start() with the calls it is given.
+// The output buffer and the token reader, both made by `start` with the calls it is given.
 std::optional<OutputBuffer> output;
 std::optional<TokenReader> input;
 
@@ -80,13 +80,11 @@ void release_all() {
         release_block(calls, held[index].block, held[index].bytes);
 }
 
-// Whether standard error is a terminal whose line is open, so that a message must start a
-// line of its own. The last thing on that line is a prompt, where standard output is that
-// terminal, or the echo of what was typed, where standard input is. Prompts just written come
-// last. Otherwise typed bytes come last where some were read after the last prompt shown (or
-// at all, where the prompts go elsewhere), and they leave the line open unless the last of
-// them is a line end. A read that gives no bytes (Ctrl-D at a prompt, or after "ab") echoes
-// nothing.
+// Whether standard error is a terminal whose line is open, so that a message must start a line
+// of its own. Its last thing is a prompt, where standard output is that terminal, or the echo of
+// what was typed, where standard input is: prompts just written come last, else typed bytes read
+// after the last prompt shown (or at all, where prompts go elsewhere), which leave the line open
+// unless the last is a line end. A read of no bytes (Ctrl-D) echoes nothing.
 bool terminal_line_open(bool prompts_just_written) {
     if (!calls.is_terminal(standard_error)) return false;
     const bool prompts_shown = calls.is_terminal(standard_output);
@@ -107,8 +105,7 @@ void report(std::initializer_list<std::string_view> message, bool prompts_just_w
 }
 
 // Ends the run on a failure: the reason reported, every block released, and a file's unread
-// input given back as at the end of any run (after a failed read nothing is left in the
-// buffer to give back).
+// input given back as at the end of any run (after a failed read, none is left to give back).
 [[noreturn]] void fail(std::initializer_list<std::string_view> reason,
                        bool prompts_just_written = false) {
     release_all();
@@ -117,9 +114,9 @@ void report(std::initializer_list<std::string_view> message, bool prompts_just_w
     std::exit(EXIT_FAILURE);
 }
 
-// The token as a notice quotes it: a byte that a terminal takes as a control (below 0x20, and
-// 0x7F) as an escape such as \x1b, and "..." after a token that goes on past the quote, which
-// ends before a UTF-8 character whose bytes do not all fit.
+// The token as a notice quotes it: a control byte (below 0x20, and 0x7F) as an escape such as
+// \x1b, and "..." after a token that goes on past the quote, which ends before a UTF-8 character
+// whose bytes do not all fit.
 struct QuotedToken {
     char text[TokenReader::unconverted_limit * 4 + 3];
     std::size_t size = 0;

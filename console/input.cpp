@@ -125,9 +125,9 @@ char TokenReader::read_character() noexcept {
     return buffer_[position_++];
 }
 
-// The fast paths take the tokens that stand in the buffer well before its end; what is left to
-// read_integer and read_character, their plain twins, is a token near the end of the buffer
-// (which may go on in the next read) and the rare one a fast path does not take.
+// The fast paths take the tokens that stand in the buffer well before its end; `read_integer` and
+// `read_character`, their plain twins, take one near its end (which may go on in the next read)
+// and the rare one that a fast path does not take.
 template <typename Element, typename FastPath>
 void TokenReader::read_sequence(Element* sequence, int count, FastPath fast_path,
                                 Element (TokenReader::*plain_path)()) noexcept {

@@ -31,7 +31,7 @@ bool mapped_on_its_own(const SystemCalls& calls, std::size_t bytes) {
     return calls.map != nullptr && bytes >= huge_page;
 }
 
-// Whole huge pages for bytes, or 0 where their size does not fit with a page to align them.
+// Whole huge pages for `bytes`, or 0 where their size does not fit with a page to align them.
 std::size_t whole_huge_pages(std::size_t bytes) {
     if (bytes > SIZE_MAX - 2 * huge_page) return 0;
     return (bytes + huge_page - 1) & ~(huge_page - 1);
