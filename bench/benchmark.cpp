@@ -281,9 +281,9 @@ int main(int argc, char** argv) {
     // Each reading program on each family of fast paths that this processor runs, the fastest
     // first, against the references of that family's folder.
     using References = std::function<std::vector<Reference>(const std::string& folder)>;
-    const auto on_every_set = [&](const std::string& label, const std::string& program,
-                                  const References& references, const InputWriter& write_input,
-                                  double block_bytes) {
+    const auto on_every_family = [&](const std::string& label, const std::string& program,
+                                     const References& references, const InputWriter& write_input,
+                                     double block_bytes) {
         const console::FastPathRow* rows[console::fast_path_row_limit];
         for (std::size_t index = console::fast_path_rows_here(rows); index-- > 0;) {
             const console::FastPathRow& paths = *rows[index];
@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
     const References integers_and_cat = [&](const std::string&) {
         return std::vector<Reference>{integers, cat};
     };
-    on_every_set(
+    on_every_family(
         "seqsearch, A of " + std::to_string(a_size) + " random integers, B absent", "seqsearch",
         integers_and_cat,
         [&](std::FILE* input) {
@@ -313,7 +313,7 @@ int main(int argc, char** argv) {
             std::fprintf(input, "\n3\n1 2 3\n");
         },
         4.0 * (a_size + 3));
-    on_every_set(
+    on_every_family(
         "ordercost, " + std::to_string(num_items) + " items", "ordercost", integers_and_cat,
         [&](std::FILE* input) {
             Numbers numbers;
@@ -326,7 +326,7 @@ int main(int argc, char** argv) {
             }
         },
         3 * 4.0 * num_items);
-    on_every_set(
+    on_every_family(
         "palindrome, " + std::to_string(size) + " characters typed together", "palindrome",
         [&](const std::string&) {
             return std::vector<Reference>{characters, cat};
@@ -352,7 +352,7 @@ int main(int argc, char** argv) {
             std::fprintf(input, "%s\n", two_last ? "2" : "");
         };
     };
-    on_every_set(
+    on_every_family(
         "seqsearch, worst case: A of " + std::to_string(ones) + " ones, B of 999 ones then a two",
         "seqsearch",
         [&](const std::string& folder) {

@@ -43,6 +43,7 @@
 #define PATH_NAMESPACE PATH_FAMILY
 #endif
 #if defined(PATH_INSTRUCTION_SETS) && !defined(PATH_EMULATED)
+#define PATH_REGION 1
 #define PATH_REGION_SETS(SET) PATH_INSTRUCTION_SETS(SET)
 #else
 #define PATH_REGION_SETS(SET)
@@ -61,13 +62,10 @@ inline bool runs_here() { return true PATH_REGION_SETS(INSTRUCTION_SET_SUPPORTED
 }  // namespace console::PATH_NAMESPACE
 
 #define PATH_PRAGMA(words) _Pragma(PATH_STRING(words))
-#if defined(PATH_INSTRUCTION_SETS) && !defined(PATH_EMULATED) && defined(__clang__)
-PATH_PRAGMA(clang attribute push(
-    __attribute__((
-        target(INSTRUCTION_SET_TARGET_OPENING PATH_REGION_SETS(INSTRUCTION_SET_TARGET_NEXT)))),
-    apply_to = function))
-#elif defined(PATH_INSTRUCTION_SETS) && !defined(PATH_EMULATED)
+#define PATH_TARGET INSTRUCTION_SET_TARGET_OPENING PATH_REGION_SETS(INSTRUCTION_SET_TARGET_NEXT)
+#if defined(PATH_REGION) && defined(__clang__)
+PATH_PRAGMA(clang attribute push(__attribute__((target(PATH_TARGET))), apply_to = function))
+#elif defined(PATH_REGION)
 PATH_PRAGMA(GCC push_options)
-PATH_PRAGMA(
-    GCC target(INSTRUCTION_SET_TARGET_OPENING PATH_REGION_SETS(INSTRUCTION_SET_TARGET_NEXT)))
+PATH_PRAGMA(GCC target(PATH_TARGET))
 #endif

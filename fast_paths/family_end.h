@@ -12,8 +12,8 @@ const FastPathRow row{.name = row_name,
 
 }  // namespace console::PATH_NAMESPACE
 
-#if defined(PATH_INSTRUCTION_SETS) && !defined(PATH_EMULATED) && defined(__clang__)
+#if defined(PATH_REGION) && defined(__clang__)
 #pragma clang attribute pop
-#elif defined(PATH_INSTRUCTION_SETS) && !defined(PATH_EMULATED)
+#elif defined(PATH_REGION)
 #pragma GCC pop_options
 #endif

@@ -126,12 +126,11 @@ struct WideSteps {
 
     // The 8 bytes of each of the first listed tokens from the white space before it, a 64-bit
     // lane each, in order.
-    template <typename Lanes = Wide>
-    static Lanes eight_bytes_each(const char* origin, const std::uint16_t* starts) {
+    static Wide eight_bytes_each(const char* origin, const std::uint16_t* starts) {
         const auto bytes = [origin, starts](int token) {
             return bytes_before<long long>(origin, starts, token);
         };
-        if constexpr (sizeof(Lanes) == 64) {
+        if constexpr (sizeof(Wide) == 64) {
             return _mm512_setr_epi64(bytes(0), bytes(1), bytes(2), bytes(3), bytes(4), bytes(5),
                                      bytes(6), bytes(7));
         } else {
@@ -224,9 +223,8 @@ struct WideSteps {
     }
 
     // Whether any 32-bit lane of first has a bit that second has.
-    template <typename Lanes>
-    static bool any_common_bits(Lanes first, Lanes second) {
-        if constexpr (sizeof(Lanes) == 64)
+    static bool any_common_bits(Wide first, Wide second) {
+        if constexpr (sizeof(Wide) == 64)
             return _mm512_test_epi32_mask(first, second) != 0;
         else
             return !_mm256_testz_si256(first, second);
